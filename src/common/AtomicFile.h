@@ -1,0 +1,23 @@
+#pragma once
+// Whole-file reads and saves. Every save goes to a temporary file in the same folder that
+// then replaces the old file, so a failed save leaves the old file as it was.
+#include <string>
+
+#include "common/ByteOrder.h"
+
+namespace zq {
+
+enum class ReadResult { Ok, NotFound, Failed };
+
+// Reads the whole file. `error` gets the system's text on failure.
+ReadResult ReadWholeFile(const std::string& path, Bytes& out, std::string* error = nullptr);
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size,
+                     std::string* error = nullptr);
+inline bool WriteFileAtomic(const std::string& path, const Bytes& data, std::string* error = nullptr) {
+  return WriteFileAtomic(path, data.data(), data.size(), error);
+}
+
+bool FileExists(const std::string& path);
+
+}  // namespace zq
