@@ -1,0 +1,109 @@
+#pragma once
+// The application object: the document types in their fixed order, start-up, and the one
+// entry point that opens every file by its extension.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CCommandLineInfo.h"
+#include "charedit/ICadAppServices.h"
+#include "common/InstanceLock.h"
+#include "framework/CWinApp.h"
+
+namespace zq {
+
+class CDocTemplate;
+class CDocument;
+class IFrameHost;
+
+// Resource numbers of the document types.
+enum : int {
+  IDR_CHARACTER = 221,
+  IDR_SCREEN = 222,
+  IDR_OBJ = 223,
+  IDR_CHRPALETTE = 129,
+  IDR_PREVIEW = 231,
+  IDR_PALETTE = 196,
+  IDR_MAINFRAME = 231,
+};
+
+class CCadApp : public CWinApp, public ICadAppServices {
+public:
+  CCadApp();
+  ~CCadApp() override;
+
+  // The process's arguments (without the program name) and the program's folder.
+  void SetCommandLine(std::vector<std::string> args) { m_args = std::move(args); }
+  void SetProgramFolder(std::string folder) { m_programFolder = std::move(folder); }
+  const std::string& ProgramFolder() const { return m_programFolder; }
+  // The window system that shows the main frame's child windows (none when headless).
+  void SetFrameHost(IFrameHost* host) { m_frameHost = host; }
+
+  bool InitInstance() override;
+  int ExitInstance() override;
+  CDocument* OpenDocumentFile(const std::string& path) override;
+  // File Open: asks for one file and opens it when its extension is one of ours.
+  void OnFileOpen();
+  // File New: the type choice, then a new document of that type.
+  void OnFileNew();
+
+  bool OnCommand(int id) override;
+  bool OnUpdateCommand(CCmdUI& ui) override;
+
+  // The eight templates in creation order (nullptr before start-up made them).
+  CDocTemplate* CharacterTemplate() const { return m_tpl[0]; }
+  CDocTemplate* ScreenTemplate() const { return m_tpl[1]; }
+  CDocTemplate* ObjTemplate() const { return m_tpl[2]; }
+  CDocTemplate* AnimeTemplate() const { return m_tpl[3]; }
+  CDocTemplate* ObjListTemplate() const { return m_tpl[4]; }
+  CDocTemplate* ChrPaletteTemplate() const { return m_tpl[5]; }
+  CDocTemplate* PreviewTemplate() const { return m_tpl[6]; }
+  CDocTemplate* PaletteTemplate() const { return m_tpl[7]; }
+  CDocument* PreviewProject() const { return m_previewDoc; }
+
+  CDocument* GetActiveDocument() const;
+  bool Started() const { return m_started; }
+  bool AltAtStartup() const { return m_altAtStart; }
+  const std::string& DragFormat() const { return m_dragFormat; }
+  const std::string& BgPreviewPaletteName() const { return m_bgPreviewPalette; }
+  const std::string& ObjPreviewPaletteName() const { return m_objPreviewPalette; }
+  int DisplayBits() const { return m_displayBits; }
+  int DisplayPlanes() const { return m_displayPlanes; }
+
+  // File Open's filter and extension rule.
+  static constexpr const char* kOpenFilter = "ZTR files (*.acg;*.asc;*.aob;*.acl)|*.acg;*.asc;*.aob;*.acl||";
+  static bool IsOpenableExtension(const std::string& path);
+
+  // ICadAppServices
+  std::string CurrentPalettePath() override;
+  int NextNewCharacterNumber() override { return ++m_newCharacterCount; }
+  void DocumentSetChanged() override;
+  void FileRenamed(const std::string& oldPath, const std::string& newPath) override;
+
+protected:
+  // Loads a control library; false shows its "cannot be found" message and ends start-up.
+  virtual bool RegisterControl(const std::string& library) { return true; }
+
+private:
+  void CreateTemplates();
+  void CreatePreviewProject();
+  CDocument* ActivateIfOpen(CDocTemplate* t, const std::string& path);
+
+  std::vector<std::string> m_args;
+  std::string m_programFolder;
+  IFrameHost* m_frameHost = nullptr;
+  InstanceLock m_lock;
+  CCommandLineInfo m_cmdInfo;
+  CDocTemplate* m_tpl[8] = {};
+  CDocument* m_previewDoc = nullptr;
+  std::string m_dragFormat;
+  std::string m_bgPreviewPalette = "New1.dcl";
+  std::string m_objPreviewPalette = "New1.dcl";
+  int m_displayBits = 0;
+  int m_displayPlanes = 0;
+  bool m_started = false;
+  bool m_altAtStart = false;
+  int m_newCharacterCount = 0;
+};
+
+}  // namespace zq

@@ -1,0 +1,191 @@
+#include "gui/CMainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/CCadApp.h"
+#include "common/PathRules.h"
+#include "framework/CFrameWnd.h"
+#include "framework/CView.h"
+#include "framework/IPlatform.h"
+#include "gui/CViewWidget.h"
+
+namespace zq {
+
+CMainWindow::CMainWindow() : m_mdi(new QMdiArea(this)) {
+  setCentralWidget(m_mdi);
+  setAcceptDrops(true);
+  setWindowTitle(kAppCaption);
+  resize(1024, 768);
+  connect(m_mdi, &QMdiArea::subWindowActivated, this, &CMainWindow::OnSubWindowActivated);
+  BuildMenus();
+  statusBar()->showMessage("Ready");
+}
+
+CMainWindow::~CMainWindow() = default;
+
+QAction* CMainWindow::AddCommand(QMenu* menu, const QString& text, int id, const QKeySequence& key) {
+  QAction* a = menu->addAction(text);
+  a->setData(id);
+  if (!key.isEmpty()) a->setShortcut(key);
+  connect(a, &QAction::triggered, this, [this, id] {
+    if (m_app) m_app->Execute(id);
+  });
+  return a;
+}
+
+void CMainWindow::BuildMenus() {
+  QMenu* file = menuBar()->addMenu("&File");
+  AddCommand(file, "&New...", ID_FILE_NEW, QKeySequence::New);
+  AddCommand(file, "&Open...", ID_FILE_OPEN, QKeySequence::Open);
+  AddCommand(file, "&Close", ID_FILE_CLOSE);
+  AddCommand(file, "&Save", ID_FILE_SAVE, QKeySequence::Save);
+  AddCommand(file, "Save &As...", ID_FILE_SAVE_AS);
+  file->addSeparator();
+  m_recentMenu = file->addMenu("Recent &Files");
+  file->addSeparator();
+  QAction* exit = file->addAction("E&xit");
+  connect(exit, &QAction::triggered, this, &QWidget::close);
+  connect(file, &QMenu::aboutToShow, this, [this, file] {
+    UpdateMenu(file);
+    FillRecentMenu();
+  });
+
+  QMenu* window = menuBar()->addMenu("&Window");
+  window->addAction("&Cascade", m_mdi, &QMdiArea::cascadeSubWindows);
+  window->addAction("&Tile", m_mdi, &QMdiArea::tileSubWindows);
+
+  QMenu* help = menuBar()->addMenu("&Help");
+  help->addAction("&About ZQ-ZTR-CHARACTER", this, [this] {
+    QMessageBox::about(this, "About", "ZQ-ZTR-CHARACTER\nCharacter editor for the ZTR handheld console.");
+  });
+}
+
+void CMainWindow::UpdateMenu(QMenu* menu) {
+  if (!m_app) return;
+  for (QAction* a : menu->actions()) {
+    bool ok = false;
+    int id = a->data().toInt(&ok);
+    if (!ok || id == 0) continue;
+    CCmdUI ui = m_app->Update(id);
+    a->setEnabled(ui.Enabled());
+    a->setCheckable(ui.Checked());
+    a->setChecked(ui.Checked());
+  }
+}
+
+void CMainWindow::FillRecentMenu() {
+  m_recentMenu->clear();
+  if (!m_app) return;
+  const auto& files = m_app->RecentFiles();
+  for (size_t i = 0; i < files.size(); ++i) {
+    AddCommand(m_recentMenu, QString("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])),
+               ID_FILE_MRU_FIRST + int(i));
+  }
+  m_recentMenu->setEnabled(!files.empty());
+}
+
+void CMainWindow::FrameCreated(CFrameWnd* frame) {
+  CView* view = frame->GetActiveView();
+  auto* widget = new CViewWidget(view);
+  QMdiSubWindow* sub = m_mdi->addSubWindow(widget);
+  sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  sub->installEventFilter(this);
+  sub->setWindowTitle(QString::fromStdString(frame->GetTitle()));
+  m_subs[frame] = sub;
+  m_frames[sub] = frame;
+  // Sixteen by sixteen characters at zoom 3, beside the window's edges.
+  widget->viewport()->resize(384, 384);
+  sub->resize(384 + 40, 384 + 60);
+  sub->show();
+}
+
+void CMainWindow::FrameDestroying(CFrameWnd* frame) {
+  auto it = m_subs.find(frame);
+  if (it == m_subs.end()) return;
+  QMdiSubWindow* sub = it->second;
+  if (auto* w = qobject_cast<CViewWidget*>(sub->widget())) w->DetachView();
+  m_frames.erase(sub);
+  m_subs.erase(it);
+  sub->removeEventFilter(this);
+  sub->hide();
+  sub->deleteLater();
+}
+
+void CMainWindow::FrameActivated(CFrameWnd* frame) {
+  auto it = m_subs.find(frame);
+  if (it == m_subs.end() || m_activating) return;
+  m_activating = true;
+  m_mdi->setActiveSubWindow(it->second);
+  m_activating = false;
+}
+
+void CMainWindow::FrameTitleChanged(CFrameWnd* frame) {
+  auto it = m_subs.find(frame);
+  if (it != m_subs.end()) it->second->setWindowTitle(QString::fromStdString(frame->GetTitle()));
+}
+
+void CMainWindow::MainTitleChanged(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
+
+void CMainWindow::ShowMainWindow() { show(); }
+
+CViewWidget* CMainWindow::ViewWidgetOf(CFrameWnd* frame) const {
+  auto it = m_subs.find(frame);
+  return it == m_subs.end() ? nullptr : qobject_cast<CViewWidget*>(it->second->widget());
+}
+
+void CMainWindow::OnSubWindowActivated(QMdiSubWindow* sub) {
+  if (!sub || m_activating || !m_app || !m_app->GetMainFrame()) return;
+  auto it = m_frames.find(sub);
+  if (it == m_frames.end()) return;
+  m_activating = true;
+  m_app->GetMainFrame()->ActivateFrame(it->second);
+  m_activating = false;
+}
+
+bool CMainWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::Close) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+    auto it = sub ? m_frames.find(sub) : m_frames.end();
+    if (it != m_frames.end()) {
+      // The framework decides (save question) and destroys the frame itself.
+      e->ignore();
+      CFrameWnd* frame = it->second;
+      QTimer::singleShot(0, this, [this, frame] {
+        if (m_subs.count(frame) && m_app && m_app->GetMainFrame()) m_app->GetMainFrame()->CloseFrame(frame);
+      });
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+void CMainWindow::closeEvent(QCloseEvent* e) {
+  if (m_app && m_app->GetMainFrame() && !m_app->GetMainFrame()->CloseAllFrames()) {
+    e->ignore();
+    return;
+  }
+  e->accept();
+}
+
+void CMainWindow::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void CMainWindow::dropEvent(QDropEvent* e) {
+  if (!m_app) return;
+  for (const QUrl& url : e->mimeData()->urls())
+    if (url.isLocalFile()) m_app->OpenDocumentFile(url.toLocalFile().toStdString());
+  e->acceptProposedAction();
+}
+
+}  // namespace zq

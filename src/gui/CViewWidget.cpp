@@ -1,0 +1,235 @@
+#include "gui/CViewWidget.h"
+
+#include <QDragEnterEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "framework/CDrawContext.h"
+#include "gui/CQtPlatform.h"
+
+namespace zq {
+namespace {
+
+unsigned Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+  unsigned f = 0;
+  if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) f |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
+  if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
+  if (mods & Qt::ControlModifier) f |= MK_CONTROL;
+  return f;
+}
+
+CPoint Pt(const QPointF& p) { return CPoint(int(p.x()), int(p.y())); }
+
+// Qt keys to the framework's key codes (letters and digits are their ASCII capitals).
+int KeyCode(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Left: return 0x25;
+    case Qt::Key_Up: return 0x26;
+    case Qt::Key_Right: return 0x27;
+    case Qt::Key_Down: return 0x28;
+    case Qt::Key_Space: return 0x20;
+    case Qt::Key_Shift: return 0x10;
+    case Qt::Key_Control: return 0x11;
+    case Qt::Key_Alt: return 0x12;
+    case Qt::Key_Escape: return 0x1B;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 0x0D;
+    case Qt::Key_Delete: return 0x2E;
+    case Qt::Key_Backspace: return 0x08;
+    case Qt::Key_Tab: return 0x09;
+    case Qt::Key_PageUp: return 0x21;
+    case Qt::Key_PageDown: return 0x22;
+    case Qt::Key_Home: return 0x24;
+    case Qt::Key_End: return 0x23;
+    default: break;
+  }
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 0x70 + (qtKey - Qt::Key_F1);
+  if (qtKey >= 0x20 && qtKey < 0x7F) return qtKey;
+  return 0;
+}
+
+DropEffect EffectFor(const QDropEvent* e) {
+  return (e->modifiers() & Qt::ControlModifier) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+}
+
+}  // namespace
+
+CViewWidget::CViewWidget(CView* view, QWidget* parent) : QAbstractScrollArea(parent), m_view(view) {
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  viewport()->setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  m_view->SetHost(this);
+}
+
+CViewWidget::~CViewWidget() { DetachView(); }
+
+void CViewWidget::DetachView() {
+  if (m_view) m_view->SetHost(nullptr);
+  m_view = nullptr;
+}
+
+void CViewWidget::Invalidate(const CRect* rect) {
+  if (!rect) {
+    viewport()->update();
+    return;
+  }
+  CPoint s = m_view ? m_view->GetScrollPosition() : CPoint();
+  viewport()->update(QRect(rect->left - s.x, rect->top - s.y, rect->Width(), rect->Height()));
+}
+
+CSize CViewWidget::ClientSize() const { return CSize(viewport()->width(), viewport()->height()); }
+
+void CViewWidget::ScrollStateChanged() { SyncScrollBars(); }
+
+void CViewWidget::SetCursorShape(int shape) { viewport()->setCursor(Qt::CursorShape(shape)); }
+
+void CViewWidget::SyncScrollBars() {
+  if (!m_view || m_syncing) return;
+  m_syncing = true;
+  const CScrollState& s = m_view->Scroll();
+  CSize c = ClientSize();
+  horizontalScrollBar()->setRange(0, std::max(0, s.total.cx - c.cx));
+  verticalScrollBar()->setRange(0, std::max(0, s.total.cy - c.cy));
+  horizontalScrollBar()->setPageStep(std::max(1, s.page.cx));
+  verticalScrollBar()->setPageStep(std::max(1, s.page.cy));
+  horizontalScrollBar()->setSingleStep(std::max(1, s.line.cx));
+  verticalScrollBar()->setSingleStep(std::max(1, s.line.cy));
+  horizontalScrollBar()->setValue(s.pos.x);
+  verticalScrollBar()->setValue(s.pos.y);
+  m_syncing = false;
+}
+
+void CViewWidget::scrollContentsBy(int, int) {
+  if (!m_view || m_syncing) return;
+  m_syncing = true;
+  m_view->ScrollToPosition(CPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()));
+  m_syncing = false;
+  viewport()->update();
+}
+
+void CViewWidget::resizeEvent(QResizeEvent* e) {
+  QAbstractScrollArea::resizeEvent(e);
+  if (m_view) m_view->ScrollToPosition(m_view->GetScrollPosition());
+  SyncScrollBars();
+}
+
+void CViewWidget::PaintInto(CSurface& surface, const CRect& clip) {
+  CDrawContext dc(surface);
+  CPoint s = m_view->GetScrollPosition();
+  dc.SetViewportOrg(-s.x, -s.y);
+  dc.SetClipRect(clip);
+  m_view->OnDraw(dc);
+}
+
+void CViewWidget::paintEvent(QPaintEvent* e) {
+  QPainter painter(viewport());
+  if (!m_view) {
+    painter.fillRect(e->rect(), Qt::gray);
+    return;
+  }
+  int w = viewport()->width(), h = viewport()->height();
+  if (m_surface.Width() != w || m_surface.Height() != h) m_surface.Resize(w, h);
+  QRect r = e->rect();
+  PaintInto(m_surface, CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
+  // Qt reads RGB32 as 0xffRRGGBB; the surface leaves the top byte 0.
+  for (int y = r.top(); y <= r.bottom() && y < h; ++y) {
+    uint32_t* row = m_surface.Data() + size_t(y) * size_t(m_surface.Stride());
+    for (int x = std::max(0, r.left()); x <= r.right() && x < w; ++x) row[x] |= 0xFF000000u;
+  }
+  QImage img(reinterpret_cast<const uchar*>(m_surface.Data()), w, h, m_surface.Stride() * 4,
+             QImage::Format_RGB32);
+  painter.drawImage(r, img, r);
+}
+
+QImage CViewWidget::Render() {
+  int w = viewport()->width(), h = viewport()->height();
+  CSurface surface(w, h);
+  if (m_view) PaintInto(surface, CRect(0, 0, w, h));
+  for (int y = 0; y < h; ++y) {
+    uint32_t* row = surface.Data() + size_t(y) * size_t(surface.Stride());
+    for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
+  }
+  QImage img(reinterpret_cast<const uchar*>(surface.Data()), w, h, surface.Stride() * 4, QImage::Format_RGB32);
+  return img.copy();
+}
+
+void CViewWidget::mousePressEvent(QMouseEvent* e) {
+  if (!m_view) return;
+  unsigned f = Flags(e->buttons(), e->modifiers());
+  if (e->button() == Qt::LeftButton) m_view->OnLButtonDown(f, Pt(e->position()));
+  if (e->button() == Qt::RightButton) m_view->OnRButtonDown(f, Pt(e->position()));
+}
+
+void CViewWidget::mouseReleaseEvent(QMouseEvent* e) {
+  if (!m_view) return;
+  unsigned f = Flags(e->buttons(), e->modifiers());
+  if (e->button() == Qt::LeftButton) m_view->OnLButtonUp(f, Pt(e->position()));
+  if (e->button() == Qt::RightButton) m_view->OnRButtonUp(f, Pt(e->position()));
+}
+
+void CViewWidget::mouseMoveEvent(QMouseEvent* e) {
+  if (m_view) m_view->OnMouseMove(Flags(e->buttons(), e->modifiers()), Pt(e->position()));
+}
+
+void CViewWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (m_view && e->button() == Qt::LeftButton)
+    m_view->OnLButtonDblClk(Flags(e->buttons(), e->modifiers()), Pt(e->position()));
+}
+
+void CViewWidget::wheelEvent(QWheelEvent* e) {
+  if (m_view && m_view->OnMouseWheel(Flags(e->buttons(), e->modifiers()), e->angleDelta().y(), Pt(e->position())))
+    return;
+  QAbstractScrollArea::wheelEvent(e);
+}
+
+void CViewWidget::keyPressEvent(QKeyEvent* e) {
+  if (m_view) m_view->OnKeyDown(KeyCode(e->key()), Flags(Qt::NoButton, e->modifiers()));
+}
+
+void CViewWidget::keyReleaseEvent(QKeyEvent* e) {
+  if (m_view) m_view->OnKeyUp(KeyCode(e->key()), Flags(Qt::NoButton, e->modifiers()));
+}
+
+void CViewWidget::dragEnterEvent(QDragEnterEvent* e) {
+  if (!m_view) return;
+  CDataObject data = CQtPlatform::FromMime(e->mimeData());
+  DropEffect eff = m_view->OnDragEnter(data, Flags(e->buttons(), e->modifiers()), Pt(e->position()));
+  if (eff == DROPEFFECT_NONE) {
+    e->ignore();
+    return;
+  }
+  e->setDropAction(eff == DROPEFFECT_COPY ? Qt::CopyAction : Qt::MoveAction);
+  e->accept();
+}
+
+void CViewWidget::dragMoveEvent(QDragMoveEvent* e) {
+  if (!m_view) return;
+  CDataObject data = CQtPlatform::FromMime(e->mimeData());
+  DropEffect eff = m_view->OnDragOver(data, Flags(e->buttons(), e->modifiers()), Pt(e->position()));
+  if (eff == DROPEFFECT_NONE) {
+    e->ignore();
+    return;
+  }
+  e->setDropAction(eff == DROPEFFECT_COPY ? Qt::CopyAction : Qt::MoveAction);
+  e->accept();
+}
+
+void CViewWidget::dragLeaveEvent(QDragLeaveEvent*) {
+  if (m_view) m_view->OnDragLeave();
+}
+
+void CViewWidget::dropEvent(QDropEvent* e) {
+  if (!m_view) return;
+  CDataObject data = CQtPlatform::FromMime(e->mimeData());
+  if (m_view->OnDrop(data, EffectFor(e), Pt(e->position()))) e->acceptProposedAction();
+  else e->ignore();
+}
+
+}  // namespace zq

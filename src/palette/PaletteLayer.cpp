@@ -1,0 +1,1 @@
+// Palette layer: colours, palette files, palette documents.
