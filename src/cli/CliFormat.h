@@ -31,5 +31,8 @@ void RegisterAllFormats();
 
 // Families.
 void RegisterCharacterFormats(std::vector<CliFormat>& out);
+void RegisterPaletteFormats(std::vector<CliFormat>& out);
+void RegisterScreenFormats(std::vector<CliFormat>& out);
+void RegisterObjFormats(std::vector<CliFormat>& out);
 
 }  // namespace zq::cli

@@ -1,0 +1,1 @@
+// OBJ layer: sequences of OBJs, animations and their files.

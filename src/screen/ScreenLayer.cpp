@@ -1,0 +1,1 @@
+// Screen layer: background maps, their files and editing.
