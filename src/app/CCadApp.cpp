@@ -1,5 +1,7 @@
 #include "app/CCadApp.h"
 
+#include <unistd.h>
+
 #include <cstring>
 
 #include "app/CPaletteDocTemplate.h"
@@ -82,6 +84,9 @@ void CCadApp::CreatePreviewProject() {
 bool CCadApp::InitInstance() {
   m_cmdInfo = CCommandLineInfo();
   m_cmdInfo.Parse(m_args);
+  // The stored working folder becomes current below; a relative path on the command line
+  // means the folder the program was started from.
+  if (!m_cmdInfo.fileName.empty()) m_cmdInfo.fileName = MakeAbsolutePath(m_cmdInfo.fileName);
 
   // 1. One copy at a time; the second ends silently.
   if (!m_lock.TryAcquire()) return false;
@@ -101,7 +106,11 @@ bool CCadApp::InitInstance() {
   }
   LoadStdProfileSettings(16);
 
-  // 5. Program settings; the target link comes with the preview.
+  // 5. Program settings, the stored working folder; the target link comes with the preview.
+  m_settings.Load(settings);
+  if (!m_settings.currentPath.empty() && ::chdir(m_settings.currentPath.c_str()) != 0) {
+    // A folder that is gone leaves the current one.
+  }
 
   // 6. The splash screen is wanted unless embedded or automated (m_cmdInfo.showSplash).
 
@@ -145,6 +154,9 @@ int CCadApp::ExitInstance() {
   // A copy that never started (a second one) leaves the settings alone.
   if (!m_lock.Held()) return 0;
   CWinApp::ExitInstance();
+  char cwd[4096];
+  if (::getcwd(cwd, sizeof cwd)) m_settings.currentPath = cwd;
+  m_settings.Save(Platform().Settings());
   std::string error;
   Platform().Settings().Flush(&error);
   m_lock.Release();

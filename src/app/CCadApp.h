@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CAppSettings.h"
 #include "app/CCommandLineInfo.h"
 #include "charedit/ICadAppServices.h"
 #include "common/InstanceLock.h"
@@ -62,6 +63,8 @@ public:
   CDocument* PreviewProject() const { return m_previewDoc; }
 
   CDocument* GetActiveDocument() const;
+  CAppSettings& Settings() { return m_settings; }
+  const CAppSettings& Settings() const { return m_settings; }
   bool Started() const { return m_started; }
   bool AltAtStartup() const { return m_altAtStart; }
   const std::string& DragFormat() const { return m_dragFormat; }
@@ -94,6 +97,7 @@ private:
   IFrameHost* m_frameHost = nullptr;
   InstanceLock m_lock;
   CCommandLineInfo m_cmdInfo;
+  CAppSettings m_settings;
   CDocTemplate* m_tpl[8] = {};
   CDocument* m_previewDoc = nullptr;
   std::string m_dragFormat;
