@@ -1,4 +1,5 @@
-// Painting a character window: the bank scaled into the window's surface.
+// Painting a character view: a 1920 x 1080 visible region with grids on, at zooms 1, 8 and 16
+// (the cells the clip touches, the off-screen image, the grids, one copy to the window).
 #include <benchmark/benchmark.h>
 
 #include "BenchRatio.h"
@@ -19,28 +20,29 @@ struct FixedHost : zq::IViewHost {
   void SetMouseCapture(bool) override {}
 };
 
-void BM_PaintCharacterWindow(benchmark::State& state) {
+void BM_PaintCharacterView(benchmark::State& state) {
   zq::ScopedScriptedPlatform platform;
   const int zoom = int(state.range(0));
   zq::CCadDoc doc;
-  doc.CreateNew(2);
+  doc.CreateNew(zq::kBankFourBit);
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) doc.Bank().SetPixelEx(x, y, (x ^ y) & 15, false);
   zq::CCadView view;
   FixedHost host;
-  host.size = zq::CSize(256 * zoom, 256 * zoom);  // the whole bank in view
+  host.size = zq::CSize(1920, 1080);
   view.SetHost(&host);
   view.AttachDocument(&doc);
   view.SetZoom(zoom);
+  view.SetGridOn(true);
   zq::CSurface surface(host.size.cx, host.size.cy);
   for (auto _ : state) {
     zq::CDrawContext dc(surface);
     view.OnDraw(dc);
     benchmark::DoNotOptimize(surface.Data());
   }
-  zq::bench::ReportRatio(state, size_t(host.size.cx) * size_t(host.size.cy) * 4);
+  zq::bench::ReportRatio(state, surface.ByteSize());
   view.DetachDocument();
 }
-BENCHMARK(BM_PaintCharacterWindow)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintCharacterView)->Arg(1)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

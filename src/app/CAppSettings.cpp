@@ -103,8 +103,7 @@ void CAppSettings::Save(CSettingsStore& s) const {
   s.WriteInt(S, "CompressOption", compressOption);
   s.WriteInt(S, "ZKeyMode", zKeyMode);
   s.WriteInt(S, "AnimeEditMode", animeEditMode);
-  s.WriteInt(S, "PaletteSyncMode", paletteSyncMode);
-  s.WriteInt(S, "PalettePreviewYMP", palettePreviewYMP);
+  // "PaletteSyncMode" and "PalettePreviewYMP" are written with the palettes.
   s.WriteInt(S, "ObjSelectCtrl", objSelectCtrl);
 
   s.WriteString(S, "EnvFile", envFile);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/CPaletteDocTemplate.h"
@@ -10,6 +11,7 @@
 #include "charedit/CCadDoc.h"
 #include "charedit/CCadView.h"
 #include "charedit/CChildFrame.h"
+#include "charedit/CadCommands.h"
 #include "common/AtomicFile.h"
 #include "common/PathRules.h"
 #include "framework/CDocTemplate.h"
@@ -19,6 +21,13 @@
 #include "framework/CSettingsStore.h"
 #include "framework/CView.h"
 #include "framework/IPlatform.h"
+#include "app/CScrFrame.h"
+#include "obj/CObjDoc.h"
+#include "screen/CScrDoc.h"
+#include "screen/CScrView.h"
+#include "palette/CDclTypeDoc.h"
+#include "palette/CPaletteBarModel.h"
+#include "palette/PaletteStore.h"
 
 namespace zq {
 namespace {
@@ -44,10 +53,17 @@ CDocTemplate::DocFactory Pending(const char* kind) {
 
 CCadApp::CCadApp() : m_lock("Corvalen CharacterEditer"), m_dragFormat("ZqcadDragData") {
   SetCadAppServices(this);
+  SetPaletteAppLink(this);
+  SetObjAppLink(this);
+  SetScreenAppLink(this);
 }
 
 CCadApp::~CCadApp() {
   SetCadAppServices(nullptr);
+  SetPaletteAppLink(nullptr);
+  SetObjAppLink(nullptr);
+  SetScreenAppLink(nullptr);
+  PaletteBar().SetDocTemplate(nullptr);
   // Documents go while the services they report to still exist.
   if (GetMainFrame()) SetMainFrame(nullptr);
   CloseAllDocuments();
@@ -58,8 +74,9 @@ void CCadApp::CreateTemplates() {
   m_tpl[0] = AddDocTemplate(std::make_unique<CDocTemplate>(
       IDR_CHARACTER, kCharacterDocString, [] { return std::make_unique<CCadDoc>(); },
       [] { return std::make_unique<CChildFrame>(); }, [] { return std::make_unique<CCadView>(); }));
-  m_tpl[1] = AddDocTemplate(
-      std::make_unique<CDocTemplate>(IDR_SCREEN, kScreenDocString, Pending("Screen"), nullptr, nullptr));
+  m_tpl[1] = AddDocTemplate(std::make_unique<CDocTemplate>(
+      IDR_SCREEN, kScreenDocString, [] { return std::make_unique<CScrDoc>(); },
+      [] { return std::make_unique<CScrFrame>(); }, [] { return std::make_unique<CScrView>(); }));
   m_tpl[2] = AddDocTemplate(
       std::make_unique<CDocTemplate>(IDR_OBJ, kObjDocString, Pending("Obj"), nullptr, nullptr));
   m_tpl[3] = AddDocTemplate(
@@ -108,6 +125,11 @@ bool CCadApp::InitInstance() {
 
   // 5. Program settings, the stored working folder; the target link comes with the preview.
   m_settings.Load(settings);
+  m_tools.currentTool = CToolState::IsTool(m_settings.tools) ? m_settings.tools : kToolPen;
+  m_tools.penWidth = m_settings.penSize >= 1 && m_settings.penSize <= 5 ? m_settings.penSize : 1;
+  m_tools.selectByCharUnit = m_settings.markMode != 0;
+  m_tools.eyedropper = m_settings.colorPickMode != 0;
+  m_tools.autoPreview = m_settings.autoPreview != 0;
   if (!m_settings.currentPath.empty() && ::chdir(m_settings.currentPath.c_str()) != 0) {
     // A folder that is gone leaves the current one.
   }
@@ -128,7 +150,8 @@ bool CCadApp::InitInstance() {
   CreateTemplates();
   CreatePreviewProject();
   m_tpl[7] = AddDocTemplate(std::make_unique<CPaletteDocTemplate>(
-      IDR_PALETTE, kPaletteDocString, Pending("Palette")));
+      IDR_PALETTE, kPaletteDocString, [] { return std::make_unique<CDclTypeDoc>(); }));
+  PaletteBar().SetDocTemplate(m_tpl[7]);
 
   // 14-15. The main frame.
   auto main = std::make_unique<CMainFrame>();
@@ -139,6 +162,9 @@ bool CCadApp::InitInstance() {
   // 18. Display depth.
   m_displayBits = 32;
   m_displayPlanes = 1;
+
+  // 19. The palettes kept from the last run.
+  RestoreAllPalettes();
 
   // 20. A file on the command line must open, or start-up ends.
   if (m_cmdInfo.shellCommand == CCommandLineInfo::FileOpen && !m_cmdInfo.fileName.empty()) {
@@ -156,7 +182,14 @@ int CCadApp::ExitInstance() {
   CWinApp::ExitInstance();
   char cwd[4096];
   if (::getcwd(cwd, sizeof cwd)) m_settings.currentPath = cwd;
+  m_settings.tools = m_tools.currentTool;
+  m_settings.penSize = m_tools.penWidth;
+  m_settings.markMode = m_tools.selectByCharUnit ? 1 : 0;
+  m_settings.colorPickMode = m_tools.eyedropper ? 1 : 0;
+  m_settings.autoPreview = m_tools.autoPreview ? 1 : 0;
   m_settings.Save(Platform().Settings());
+  // The palettes are kept in the settings; storing them counts as saving them.
+  StoreAllPalettes();
   std::string error;
   Platform().Settings().Flush(&error);
   m_lock.Release();
@@ -192,7 +225,7 @@ CDocument* CCadApp::OpenDocumentFile(const std::string& path) {
     probe.OnOpenDocument(path);
     return nullptr;
   }
-  if (ExtensionIs(path, ".acl") || ExtensionIs(path, ".col")) return m_tpl[7]->OpenDocumentFile(path, false);
+  if (ExtensionIs(path, ".acl") || ExtensionIs(path, ".col")) return PaletteBar().OpenPath(path);
   return nullptr;
 }
 
@@ -222,7 +255,62 @@ void CCadApp::OnFileNew() {
   t->OpenDocumentFile(std::string(), t != m_tpl[7]);
 }
 
+CToolState::DocKind CCadApp::ActiveDocKind() const {
+  CDocument* doc = GetActiveDocument();
+  if (!doc) return CToolState::kNone;
+  if (dynamic_cast<CCadDoc*>(doc)) return CToolState::kCharacter;
+  if (dynamic_cast<CScrDoc*>(doc)) return CToolState::kScreen;
+  return CToolState::kOther;
+}
+
+bool CCadApp::ActiveDocHasSelection() const {
+  if (auto* c = dynamic_cast<CCadDoc*>(GetActiveDocument())) return c->HasSelection();
+  if (auto* s = dynamic_cast<CScrDoc*>(GetActiveDocument())) return s->HasSelection();
+  return false;
+}
+
+int CCadApp::EffectiveTool() { return m_tools.EffectiveTool(ActiveDocKind(), ActiveDocHasSelection()); }
+
+void CCadApp::ChooseTool(int id) {
+  const CToolState::ToolInfo* tool = CToolState::FindTool(id);
+  if (!tool) return;
+  if (tool->endsSelections) {
+    for (CCadDoc* doc : CharacterDocuments())
+      if (doc->HasSelection()) {
+        doc->FinishSelection(true);
+        doc->UpdateAllViews(nullptr, 0);
+      }
+    for (CScrDoc* s : ScreenDocuments()) s->CommitFloating();
+  }
+  m_tools.currentTool = id;
+  bool show = id == kToolColorChange;
+  if (show != m_colorChangeBarShown) {
+    m_colorChangeBarShown = show;
+    if (m_showColorChangeBar) m_showColorChangeBar(show);
+  }
+}
+
 bool CCadApp::OnCommand(int id) {
+  if (CToolState::IsTool(id)) {
+    ChooseTool(id);
+    return true;
+  }
+  if (id >= CToolState::kPenWidthFirst && id <= CToolState::kPenWidthLast) {
+    m_tools.penWidth = id - (CToolState::kPenWidthFirst - 1);
+    return true;
+  }
+  if (id == kCmdMarkMode) {
+    m_tools.selectByCharUnit = !m_tools.selectByCharUnit;
+    return true;
+  }
+  if (id == kCmdEyedropperMode) {
+    m_tools.eyedropper = !m_tools.eyedropper;
+    return true;
+  }
+  if (id == kCmdEasyPreview) {
+    m_tools.autoPreview = !m_tools.autoPreview;
+    return true;
+  }
   if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
     size_t i = size_t(id - ID_FILE_MRU_FIRST);
     if (i < RecentFiles().size()) OpenDocumentFile(RecentFiles()[i]);
@@ -236,6 +324,31 @@ bool CCadApp::OnCommand(int id) {
 }
 
 bool CCadApp::OnUpdateCommand(CCmdUI& ui) {
+  const int id = ui.Id();
+  const CToolState::DocKind kind = ActiveDocKind();
+  if (CToolState::IsTool(id)) {
+    if (kind == CToolState::kOther) return false;
+    ui.Enable(CToolState::ToolEnabled(id, kind));
+    ui.SetCheck(m_tools.ToolChecked(id, kind, ActiveDocHasSelection()));
+    return true;
+  }
+  if (id >= CToolState::kPenWidthFirst && id <= CToolState::kPenWidthLast) {
+    // Without any document the widths stay enabled; another kind of document disables them.
+    ui.Enable(kind == CToolState::kNone || kind == CToolState::kCharacter);
+    ui.SetCheck(id == CToolState::kPenWidthFirst - 1 + m_tools.penWidth);
+    return true;
+  }
+  if (id == kCmdMarkMode || id == kCmdEyedropperMode) {
+    ui.Enable(kind == CToolState::kCharacter);
+    ui.SetCheck(kind == CToolState::kCharacter &&
+                (id == kCmdMarkMode ? m_tools.selectByCharUnit : m_tools.eyedropper));
+    return true;
+  }
+  if (id == kCmdEasyPreview) {
+    ui.Enable(false);
+    ui.SetCheck(m_tools.autoPreview);
+    return true;
+  }
   switch (ui.Id()) {
     case ID_FILE_NEW:
     case ID_FILE_OPEN: ui.Enable(true); return true;
@@ -247,10 +360,173 @@ CDocument* CCadApp::GetActiveDocument() const {
   return GetMainFrame() ? GetMainFrame()->GetActiveDocument() : nullptr;
 }
 
-std::string CCadApp::CurrentPalettePath() { return std::string(); }
+std::string CCadApp::CurrentPalettePath() { return PaletteBar().CurrentPath(); }
 
-void CCadApp::DocumentSetChanged() {}
+CDclTypeDoc* CCadApp::CurrentPaletteDocument() { return PaletteBar().Current(); }
 
-void CCadApp::FileRenamed(const std::string&, const std::string&) {}
+CDclTypeDoc* CCadApp::FindPaletteDocument(const std::string& path) { return FindPaletteByPath(path); }
+
+std::vector<std::string> CCadApp::OpenPalettePaths() {
+  std::vector<std::string> paths;
+  for (CDclTypeDoc* d : PaletteBar().Documents()) paths.push_back(d->GetPathName());
+  return paths;
+}
+
+std::vector<CCadDoc*> CCadApp::CharacterDocuments() const {
+  std::vector<CCadDoc*> docs;
+  if (m_tpl[0])
+    for (const auto& d : m_tpl[0]->Documents())
+      if (auto* c = dynamic_cast<CCadDoc*>(d.get())) docs.push_back(c);
+  return docs;
+}
+
+bool CCadApp::IsColorUsable(int index) { return PaletteBar().IsColorUsable(index); }
+
+void CCadApp::CurrentColor(int& palette, int& colour) {
+  palette = PaletteBar().SelectedRow();
+  colour = PaletteBar().SelectedColumn();
+}
+
+void CCadApp::SelectColorCell(int column, int row) {
+  PaletteBar().SetSelectedCell(column, row);
+  PaletteBar().Refresh();
+}
+
+CCadDoc* CCadApp::FindCharacterDocument(const std::string& path) {
+  return m_tpl[0] ? dynamic_cast<CCadDoc*>(m_tpl[0]->FindDocument(path)) : nullptr;
+}
+
+std::vector<std::string> CCadApp::OpenCharacterPaths() {
+  std::vector<std::string> paths;
+  for (CCadDoc* d : CharacterDocuments()) paths.push_back(d->GetPathName());
+  return paths;
+}
+
+void CCadApp::OpenCharacterDocument(const std::string& path) {
+  if (!FindCharacterDocument(path)) OpenDocumentFile(path);
+}
+
+std::vector<CObjDoc*> CCadApp::ObjDocuments() const {
+  std::vector<CObjDoc*> docs;
+  if (m_tpl[2])
+    for (const auto& d : m_tpl[2]->Documents())
+      if (auto* o = dynamic_cast<CObjDoc*>(d.get())) docs.push_back(o);
+  return docs;
+}
+
+std::vector<CScrDoc*> CCadApp::ScreenDocuments() const {
+  std::vector<CScrDoc*> docs;
+  if (m_tpl[1])
+    for (const auto& d : m_tpl[1]->Documents())
+      if (auto* c = dynamic_cast<CScrDoc*>(d.get())) docs.push_back(c);
+  return docs;
+}
+
+bool CCadApp::PaletteColors(const std::string& palettePath, std::array<uint32_t, 256>& colours) {
+  CDclTypeDoc* pal = FindPaletteByPath(palettePath);
+  if (!pal) return false;
+  for (size_t i = 0; i < 256; ++i) colours[i] = pal->Colors()[i];
+  return true;
+}
+
+int CCadApp::SelectedPaletteRow() { return PaletteBar().SelectedRow(); }
+
+ScreenViewOptions CCadApp::ViewOptions() {
+  ScreenViewOptions o;
+  const auto& g = m_settings.gridSeting;
+  o.thickGrid = COLORREF(g[0]);
+  o.thinGrid = COLORREF(g[1]);
+  o.regionColor = COLORREF(g[2]);
+  o.showRegion = g[4] != 0;
+  o.regionX = g[6];
+  o.regionY = g[7];
+  o.thickInterval = g[8] > 0 ? g[8] : 8;
+  o.zKeyZooms = m_settings.zKeyMode != 0;
+  o.rightButtonZoom = m_settings.rButtonSeting[1] != 0;
+  return o;
+}
+
+ScreenWindowDefaults CCadApp::DefaultScreenWindow() {
+  const auto& d = m_settings.defaultScrWindow;
+  ScreenWindowDefaults w;
+  w.zoom = d[0];
+  w.x = d[1];
+  w.y = d[2];
+  w.width = d[3];
+  w.height = d[4];
+  return w;
+}
+
+bool CCadApp::StampPattern(const std::string& link0, Bytes& pattern, bool& onlyData) {
+  CCadDoc* doc = FindCharacterDocument(link0);
+  if (!doc || doc->LastSelectionCells().empty()) return false;
+  pattern = doc->LastSelectionCells();
+  onlyData = doc->IsFull8Bit();
+  return true;
+}
+
+void CCadApp::SetStatusText(const std::string& text) {
+  if (GetMainFrame()) GetMainFrame()->SetStatusText(text);
+}
+
+namespace {
+CMenuSpec ToMenuSpec(const ScreenMenuItem& item) {
+  CMenuSpec m;
+  m.text = item.text;
+  m.command = item.command;
+  for (const auto& c : item.children) m.children.push_back(ToMenuSpec(c));
+  return m;
+}
+}  // namespace
+
+void CCadApp::ShowContextMenu(const std::vector<ScreenMenuItem>& items, CPoint clientPoint) {
+  CMainFrame* main = GetMainFrame();
+  if (!main || !main->Host()) return;
+  std::vector<CMenuSpec> specs;
+  for (const auto& i : items) specs.push_back(ToMenuSpec(i));
+  int id = main->Host()->TrackPopupMenu(main->GetActiveView(), specs, clientPoint);
+  if (id) Execute(id);
+}
+
+void CCadApp::RenumberCharacters(const std::string& path, const std::vector<int>& oldNumbers,
+                                 const std::vector<int>& newNumbers) {
+  for (CScrDoc* s : ScreenDocuments()) s->RenumberCharacters(path, oldNumbers, newNumbers);
+  int n = int(std::min(oldNumbers.size(), newNumbers.size()));
+  for (CObjDoc* o : ObjDocuments()) o->RemapCharacters(path, oldNumbers.data(), newNumbers.data(), n);
+}
+
+void CCadApp::CharacterChanged(const std::string& path, int number) {
+  for (CScrDoc* s : ScreenDocuments()) s->OnCharacterChanged(path, number);
+  for (CObjDoc* o : ObjDocuments()) o->CharacterChanged(path, number);
+}
+
+void CCadApp::RepaintDocumentsUsing(const std::string& path) {
+  for (CObjDoc* o : ObjDocuments()) o->LinkedCharactersEdited(path);
+}
+
+void CCadApp::PalettesChanged(CDclTypeDoc*) {
+  for (CCadDoc* doc : CharacterDocuments()) doc->ApplyPalette();
+}
+
+void CCadApp::RepointPalette(const std::string& oldPath, const std::string& newPath) {
+  for (CCadDoc* doc : CharacterDocuments())
+    if (PathEqualNoCase(doc->GetRelatedPalette(), oldPath)) {
+      doc->SetRelatedPalette(newPath);
+      doc->ApplyPalette();
+    }
+}
+
+void CCadApp::DocumentSetChanged() {
+  // A character document that closed leaves the screens that showed it blank.
+  for (CScrDoc* s : ScreenDocuments())
+    for (int slot = 0; slot < 2; ++slot) {
+      std::string link = s->LinkPath(slot);
+      if (!link.empty() && !FindCharacterDocument(link)) s->OnCharacterDocumentClosed(link);
+    }
+}
+
+void CCadApp::FileRenamed(const std::string& oldPath, const std::string& newPath) {
+  for (CScrDoc* s : ScreenDocuments()) s->OnCharacterFileRenamed(oldPath, newPath);
+}
 
 }  // namespace zq

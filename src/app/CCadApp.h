@@ -1,15 +1,21 @@
 #pragma once
 // The application object: the document types in their fixed order, start-up, and the one
 // entry point that opens every file by its extension.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CAppSettings.h"
+#include "app/CColorChangeBarModel.h"
 #include "app/CCommandLineInfo.h"
+#include "app/CToolState.h"
 #include "charedit/ICadAppServices.h"
 #include "common/InstanceLock.h"
 #include "framework/CWinApp.h"
+#include "obj/IObjAppLink.h"
+#include "palette/IPaletteAppLink.h"
+#include "screen/IScreenAppLink.h"
 
 namespace zq {
 
@@ -28,7 +34,8 @@ enum : int {
   IDR_MAINFRAME = 231,
 };
 
-class CCadApp : public CWinApp, public ICadAppServices {
+class CCadApp : public CWinApp, public ICadAppServices, public IPaletteAppLink, public IObjAppLink,
+                public IScreenAppLink {
 public:
   CCadApp();
   ~CCadApp() override;
@@ -64,6 +71,15 @@ public:
 
   CDocument* GetActiveDocument() const;
   CAppSettings& Settings() { return m_settings; }
+  CToolState& Tools() { return m_tools; }
+  const CToolState& Tools() const { return m_tools; }
+  CToolState::DocKind ActiveDocKind() const;
+  bool ActiveDocHasSelection() const;
+  // Choosing a tool: ends selections where the tool says so, then shows or hides the Color
+  // Change bar.
+  void ChooseTool(int id);
+  // The window system shows or hides the "Color Change" bar.
+  void SetColorChangeBarHandler(std::function<void(bool)> show) { m_showColorChangeBar = std::move(show); }
   const CAppSettings& Settings() const { return m_settings; }
   bool Started() const { return m_started; }
   bool AltAtStartup() const { return m_altAtStart; }
@@ -79,9 +95,62 @@ public:
 
   // ICadAppServices
   std::string CurrentPalettePath() override;
+  CDclTypeDoc* CurrentPaletteDocument() override;
+  CDclTypeDoc* FindPaletteDocument(const std::string& path) override;
+  std::vector<std::string> OpenPalettePaths() override;
   int NextNewCharacterNumber() override { return ++m_newCharacterCount; }
   void DocumentSetChanged() override;
   void FileRenamed(const std::string& oldPath, const std::string& newPath) override;
+  int EffectiveTool() override;
+  int PenWidth() override { return m_tools.penWidth; }
+  bool SelectByCharUnit() override { return m_tools.selectByCharUnit; }
+  bool EyedropperMode() override { return m_tools.eyedropper; }
+  int CompressMode() override { return m_settings.compressMode; }
+  bool IsColorUsable(int index) override;
+  void CurrentColor(int& palette, int& colour) override;
+  void SelectColorCell(int column, int row) override;
+  bool GetColorChangeRange(int& low, int& high, int& start) override {
+    return m_colorChange.GetRange(low, high, start);
+  }
+  CColorChangeBarModel& ColorChangeBar() { return m_colorChange; }
+  int CompressOption() override { return m_settings.compressOption; }
+
+  // IPaletteAppLink
+  void PalettesChanged(CDclTypeDoc* palette) override;
+  void RepointPalette(const std::string& oldPath, const std::string& newPath) override;
+
+  // IObjAppLink
+  CCadDoc* FindCharacterDocument(const std::string& path) override;
+  std::vector<std::string> OpenCharacterPaths() override;
+  void OpenCharacterDocument(const std::string& path) override;
+  int RenumberRelatedOption() override { return m_settings.compressOption; }
+
+  // Broadcasts of the character documents to the documents that show their characters.
+  void RenumberCharacters(const std::string& path, const std::vector<int>& oldNumbers,
+                          const std::vector<int>& newNumbers) override;
+  void CharacterChanged(const std::string& path, int number) override;
+  void RepaintDocumentsUsing(const std::string& path) override;
+
+  // IScreenAppLink
+  std::vector<std::string> CharacterDocumentPaths() override { return OpenCharacterPaths(); }
+  bool PaletteColors(const std::string& palettePath, std::array<uint32_t, 256>& colours) override;
+  int SelectedPaletteRow() override;
+  int CurrentTool() override { return m_tools.currentTool; }
+  void SelectTool(int toolId) override { ChooseTool(toolId); }
+  int RenumberSetting() override { return m_settings.compressOption; }
+  ScreenViewOptions ViewOptions() override;
+  ScreenWindowDefaults DefaultScreenWindow() override;
+  bool StampPattern(const std::string& link0, Bytes& pattern, bool& onlyData) override;
+  void SetStatusText(const std::string& text) override;
+  void ShowContextMenu(const std::vector<ScreenMenuItem>& items, CPoint clientPoint) override;
+
+  // Every open screen document.
+  std::vector<class CScrDoc*> ScreenDocuments() const;
+  // Every open OBJ document.
+  std::vector<class CObjDoc*> ObjDocuments() const;
+
+  // Every open character document, in template order.
+  std::vector<class CCadDoc*> CharacterDocuments() const;
 
 protected:
   // Loads a control library; false shows its "cannot be found" message and ends start-up.
@@ -98,6 +167,10 @@ private:
   InstanceLock m_lock;
   CCommandLineInfo m_cmdInfo;
   CAppSettings m_settings;
+  CToolState m_tools;
+  CColorChangeBarModel m_colorChange;
+  std::function<void(bool)> m_showColorChangeBar;
+  bool m_colorChangeBarShown = false;
   CDocTemplate* m_tpl[8] = {};
   CDocument* m_previewDoc = nullptr;
   std::string m_dragFormat;

@@ -19,6 +19,8 @@
 
 namespace zq {
 
+class BitmapImportSource;
+
 class CCharBank : public CCharCanvas {
 public:
   static constexpr size_t kPaletteQueueBytes = 0x10000;  // 8192 pairs
@@ -53,7 +55,7 @@ public:
   virtual void ResetColors();
 
   // By extension, without regard to case: ".acg" reads or writes the character file, ".cgx"
-  // is refused with a message for now; anything else gives 0.
+  // the legacy character file; anything else gives 0.
   virtual int LoadOrSave(bool save, const std::string& path);
   // The kind read (2 or 6), 0 on failure.
   virtual int Load(const std::string& path);
@@ -71,6 +73,32 @@ public:
   // Appends the pixel stream and the 1024 attribute bytes (no trailer) and keeps the attribute
   // bytes in the bank. 0, with a message, when the bank cannot be stored as a character file.
   int EncodeAcg(Bytes& out);
+
+  // The legacy ".cgx" file (2, 4 or 8 bits per pixel in bit planes, see CgxFile.h). ReadCgx
+  // returns 2 for a 2- or 4-bit file and 6 for an 8-bit one (the kind field becomes 1, 2 or 6);
+  // 0 when the file has none of the three lengths. SaveCgx writes the layout the characters
+  // fit (CgxBitsForBank) atomically; 0, with a message, when they fit none.
+  virtual int ReadCgx(const std::string& path);
+  virtual int SaveCgx(const std::string& path);
+  // ReadCgx on a whole file already in memory; a refused file leaves the bank as it was.
+  int ReadCgxData(const Bytes& file);
+  // Appends the CGX bytes of the bank (pixel block, footer, attribute bytes); 0, with a
+  // message, when the characters fit no CGX layout.
+  int EncodeCgx(Bytes& out);
+
+  // A ".bmp" file as a new bank. type 3 makes a 4-bit bank (kind 2) for images of 1, 2 or 4
+  // bits per pixel and an 8-bit one (kind 3) otherwise; type 6 a full 8-bit bank. colours and
+  // wrap are the import options; with colours set, `palette` (256 entries, red in the low byte)
+  // receives the colours for the current palette. A file without "BM" gives an empty bank.
+  // Returns the kind; 0 after a message when the file is missing or its header is refused.
+  virtual int ImportBitmapFile(const std::string& path, bool colours, bool wrap, int type,
+                               uint32_t* palette = nullptr);
+  // The placement and colour step of the bitmap import into this (already created) bank;
+  // image is a packed bitmap (information header and what follows it). 1, or 0 when the
+  // image is not usable.
+  virtual int ImportUpTo256(const uint8_t* image, size_t size, bool colours, bool wrap,
+                            uint32_t* palette = nullptr);
+  int ImportUpTo256(const BitmapImportSource& image, bool colours, bool wrap, uint32_t* palette);
 
   // The character's file bytes: 32 for a 4-bit character (byte = odd pixel << 4 | even pixel
   // & 15), 64 for an 8-bit one, 0 for an empty slot. buffer holds 64 bytes.

@@ -1,9 +1,11 @@
 #include "chardata/CCharCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
 
+#include "chardata/BitmapImportSource.h"
 #include "chardata/PointStack.h"
 #include "framework/IPlatform.h"
 
@@ -476,16 +478,34 @@ int CCharCanvas::CopyRectToClipboard(const PixelRect& rect) const {
   return 1;
 }
 
-int CCharCanvas::PasteFromClipboard(int bits) {
+int CCharCanvas::PasteFromClipboard(int bits) { return PasteFromClipboard(bits, nullptr); }
+
+int CCharCanvas::PasteFromClipboard(int bits, const uint32_t* grayColours) {
   CDataObject data = Platform().GetClipboard();
-  return PasteFromDataObject(data, bits);
+  return PasteFromDataObject(data, bits, grayColours);
 }
 
 int CCharCanvas::PasteFromDataObject(const CDataObject& data, int bits) {
+  return PasteFromDataObject(data, bits, nullptr);
+}
+
+int CCharCanvas::PasteFromDataObject(const CDataObject& data, int bits, const uint32_t* grayColours) {
   const Bytes* packed = data.GetData(kFormatPackedBitmap);
   if (!packed || packed->size() < kInfoHeaderSize) return 0;
-  // Grey conversion of foreign bitmaps to another depth is not available yet.
-  if (bits != 0) return 0;
+  if (bits != 0) {
+    // A bitmap from another program: checked first, so that a refused one leaves this canvas
+    // as it was.
+    BitmapImportSource source;
+    if (!ValidBits(bits) || !source.ParsePacked(packed->data(), packed->size())) return 0;
+    CCharCanvas grey;
+    if (!grey.Create(source.Width(), source.Height(), 1, bits, 0)) return 0;
+    if (!grey.ImportGray(packed->data(), packed->size(), grayColours)) return 0;
+    Bytes buffer = grey.Detach();
+    Layout l;
+    if (!ReadLayout(buffer, l)) return 0;
+    Adopt(std::move(buffer), l);
+    return 1;
+  }
   Bytes buf;
   if ((*packed)[0] == 'B' && (*packed)[1] == 'M') {
     buf = *packed;  // a whole bitmap file is taken as well
@@ -513,6 +533,72 @@ int CCharCanvas::PasteFromDataObject(const CDataObject& data, int bits) {
     }
   }
   return Attach(std::move(buf));
+}
+
+int CCharCanvas::ImportGray(const uint8_t* data, size_t size, const uint32_t* colours) {
+  BitmapImportSource source;
+  if (!IsCreated() || !source.ParsePacked(data, size)) return 0;
+  const int w = source.Width(), h = source.Height();
+  auto brightnessOf = [](uint32_t c) { return Brightness(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+  // Indexed images are ranked through their table once rather than per pixel.
+  int tableBrightness[256] = {};
+  if (source.HasIndexes())
+    for (int i = 0; i < 256; ++i) tableBrightness[i] = brightnessOf(source.TableColour(i));
+  auto pixelBrightness = [&](int x, int y) {
+    return source.HasIndexes() ? tableBrightness[source.Index(x, y)] : brightnessOf(source.Colour(x, y));
+  };
+
+  // Colours 0-3 ordered darkest first; of equal ones the lower number counts as brighter.
+  int order[4] = {0, 1, 2, 3};
+  int key[4];
+  for (int i = 0; i < 4; ++i) key[i] = colours ? brightnessOf(colours[i]) : 0;
+  std::sort(order, order + 4, [&](int a, int b) { return key[a] != key[b] ? key[a] < key[b] : a > b; });
+
+  bool occurs[256] = {};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) occurs[pixelBrightness(x, y)] = true;
+  int m = 0;
+  for (bool o : occurs) m += o;
+
+  // The upper bound of each band; -1 while unset (an unset band never matches).
+  int t[4] = {-1, -1, -1, -1};
+  if (m >= 4) {
+    int q = m / 4, count = 0;
+    for (int v = 0; v < 256; ++v) {
+      if (!occurs[v]) continue;
+      ++count;
+      if (count % q == 0 && count / q <= 4) t[count / q - 1] = v;
+    }
+  } else {
+    // Few values keep the band their brightness suggests (v / 64) where it is free; a value
+    // that finds its bands taken goes to the top and pushes the others down into a free one.
+    for (int v = 0; v < 256; ++v) {
+      if (!occurs[v]) continue;
+      int i = v / 64;
+      while (i < 4 && t[i] != -1) ++i;
+      if (i < 4) {
+        t[i] = v;
+        continue;
+      }
+      int free = v / 64 - 1;
+      while (free >= 0 && t[free] != -1) --free;
+      if (free < 0) continue;  // cannot happen with fewer than four values
+      for (int k = free; k < 3; ++k) t[k] = t[k + 1];
+      t[3] = v;
+    }
+  }
+  int band[256];
+  for (int v = 0; v < 256; ++v) {
+    band[v] = 3;
+    for (int i = 0; i < 4; ++i)
+      if (t[i] != -1 && v <= t[i]) {
+        band[v] = i;
+        break;
+      }
+  }
+  for (int y = 0; y < std::min(h, m_height); ++y)
+    for (int x = 0; x < std::min(w, m_width); ++x) SetPixel(x, y, order[band[pixelBrightness(x, y)]]);
+  return 1;
 }
 
 void CCharCanvas::ReadPixels(uint8_t* buffer, int x1, int y1, int x2, int y2) const {

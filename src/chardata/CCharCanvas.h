@@ -78,10 +78,13 @@ public:
   virtual int CopyRectToClipboard(const PixelRect& rect) const;
   virtual int CopyToDataObject(CDataObject& data, const PixelRect& rect) const;
   // Takes the packed bitmap of the clipboard / a data object. With bits 0 this canvas becomes
-  // that bitmap as it is. Converting a foreign bitmap to a given depth is not available yet:
-  // any other bits returns 0, as does an object without a usable bitmap.
+  // that bitmap as it is. With other bits it becomes an image of the bitmap's size, 1 plane and
+  // those bits holding colour numbers 0-3 by brightness (ImportGray with `grayColours`). 0, and
+  // the canvas unchanged, when there is no usable bitmap.
   virtual int PasteFromClipboard(int bits);
   virtual int PasteFromDataObject(const CDataObject& data, int bits);
+  int PasteFromClipboard(int bits, const uint32_t* grayColours);
+  virtual int PasteFromDataObject(const CDataObject& data, int bits, const uint32_t* grayColours);
 
   // The rectangle's pixel values row by row, one byte each ((x2-x1+1) x (y2-y1+1) bytes);
   // pixels outside the bitmap read as 0.
@@ -94,6 +97,12 @@ public:
   virtual void MaskAll(int andMask, int orValue);
   // Copies the source pixels whose value has a bit of mask set to (x, y) onward.
   virtual void Overlay(const CCharCanvas& source, int x, int y, int mask);
+  // Fills this canvas (already made at the source's size) with colour numbers 0-3 by the
+  // brightness of the source's pixels, in four bands. source is a packed bitmap (a whole bitmap
+  // file is taken too); colours are colours 0-3 of the current palette, red in the low byte,
+  // which rank the bands from darkest to brightest (nullptr: no current palette, all four
+  // black). 1 on success, 0 when the source is not a usable bitmap.
+  virtual int ImportGray(const uint8_t* source, size_t size, const uint32_t* colours);
   // The target gets this size, depth and colour table and the image rotated by degrees about
   // its centre (nearest pixel); pixels rotated in from outside are 0, corners rotated out are lost.
   virtual void RotateInto(CCharCanvas& target, double degrees) const;

@@ -1,29 +1,79 @@
 #include "charedit/CCadDoc.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "chardata/AcgTrailer.h"
+#include "chardata/CCharCondenser.h"
+#include "chardata/CCharPainter.h"
+#include "chardata/CEightBySixteenLayout.h"
+#include "chardata/CLivePacketBuilder.h"
+#include "chardata/CgxFile.h"
 #include "charedit/CNewCharacterDlg.h"
+#include "charedit/CPropertyDlg.h"
+#include "charedit/CRotateAngleDlg.h"
+#include "charedit/CadCommands.h"
 #include "charedit/ICadAppServices.h"
 #include "common/AtomicFile.h"
 #include "common/PathRules.h"
 #include "common/TextFormat.h"
 #include "framework/IPlatform.h"
+#include "palette/CDclTypeDoc.h"
 
 namespace zq {
+namespace {
 
-CCadDoc::CCadDoc() : m_bank(std::make_unique<CCharBank>()), m_snapshot(std::make_unique<CCharBank>()) {}
+int g_lastDocumentNumber = 0;
 
-CCadDoc::~CCadDoc() {
-  CadAppServices().DocumentSetChanged();
+int FloorDiv8(int v) { return v >= 0 ? v / 8 : -((-v + 7) / 8); }
+
+// The cells a rectangle of bank pixels touches.
+PixelRect CellsOf(const PixelRect& px) {
+  return PixelRect(FloorDiv8(px.x1), FloorDiv8(px.y1), FloorDiv8(px.x2), FloorDiv8(px.y2));
 }
+
+PixelRect BankPixels() { return PixelRect(0, 0, 255, 255); }
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+  PixelRect r(std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2));
+  return r.IsEmpty() ? PixelRect() : r;
+}
+
+}  // namespace
+
+CCadDoc::CCadDoc()
+    : m_bank(std::make_unique<CCharBank>()),
+      m_snapshot(std::make_unique<CCharBank>()),
+      m_number(++g_lastDocumentNumber) {}
+
+CCadDoc::~CCadDoc() { CadAppServices().DocumentSetChanged(); }
+
+// ---------------------------------------------------------------------------------------------
+// Files
 
 void CCadDoc::CopyToSnapshot() { m_bank->CopyCharacters(*m_snapshot, CPoint(0, 0)); }
 
+void CCadDoc::ResetState() {
+  m_history.Clear();
+  m_floating.Forget();
+  m_unrotated.reset();
+  m_rotationPreview = false;
+  m_dragRunning = false;
+  m_dragSourceView = nullptr;
+  m_changed = false;
+  m_eightBySixteen = false;
+  m_lastSelectionCells.clear();
+}
+
 bool CCadDoc::CreateNew(int kind) {
-  m_bank = std::make_unique<CCharBank>();
-  m_snapshot = std::make_unique<CCharBank>();
-  if (!m_bank->CreateBank(32, 32, 8, kind) || !m_snapshot->CreateBank(32, 32, 8, kind)) return false;
+  auto bank = std::make_unique<CCharBank>();
+  auto snapshot = std::make_unique<CCharBank>();
+  if (!bank->CreateBank(32, 32, 8, kind) || !snapshot->CreateBank(32, 32, 8, kind)) return false;
+  ResetState();
+  m_bank = std::move(bank);
+  m_snapshot = std::move(snapshot);
   m_kind = kind;
-  m_full8Bit = kind == 6;
+  m_full8Bit = kind == kBankFullEightBit;
   CopyToSnapshot();
   m_hasData = true;
   m_relatedPalette = CadAppServices().CurrentPalettePath();
@@ -44,40 +94,99 @@ bool CCadDoc::OnNewDocument() {
   return true;
 }
 
-bool CCadDoc::OnOpenDocument(const std::string& path) {
+bool CCadDoc::LoadInto(const std::string& path, std::unique_ptr<CCharBank>& bank, int& kind, std::string& related) {
   Bytes probe;
   std::string error;
   ReadResult rr = ReadWholeFile(path, probe, &error);
   if (rr == ReadResult::NotFound) {
-    ShowMessage(Format("[%s] is not found.\n", path.c_str()));
+    ShowMessage(Format(CCharBank::kMsgNotFound, path.c_str()));
     return false;
   }
   if (rr != ReadResult::Ok) {
     ShowMessage(Format("Cannot open the file %s.\n%s", path.c_str(), error.c_str()), MB_OK | MB_ICONERROR);
     return false;
   }
-  auto bank = std::make_unique<CCharBank>();
-  int kind = bank->Load(path);
-  if (kind != 2 && kind != 3 && kind != 6) return false;
-
-  m_bank = std::move(bank);
-  m_kind = kind;
-  m_full8Bit = kind == 6;
-  m_hasData = true;
-  m_snapshot = std::make_unique<CCharBank>();
-  m_snapshot->CreateBank(32, 32, 8, kind);
-
+  bank = std::make_unique<CCharBank>();
+  kind = bank->Load(path);
+  if (kind != kBankFourBit && kind != kBankEightBit && kind != kBankFullEightBit) return false;
   std::string link;
   int version = 0;
-  if (ExtensionIs(path, ".acg") && ReadAcgTrailer(probe, link, version) && !link.empty()) {
-    m_relatedPalette = ResolveStoredPath(path, link);
-  } else {
-    m_relatedPalette = CadAppServices().CurrentPalettePath();
-  }
-  m_savedRelatedPalette = m_relatedPalette;
+  if (ExtensionIs(path, ".acg") && ReadAcgTrailer(probe, link, version) && !link.empty())
+    related = ResolveStoredPath(path, link);
+  else if (ExtensionIs(path, ".cgx") && ReadCgxTrailer(probe, link) && !link.empty())
+    related = ResolveStoredPath(path, link);
+  else
+    related = CadAppServices().CurrentPalettePath();
+  return true;
+}
+
+bool CCadDoc::OnOpenDocument(const std::string& path) {
+  std::unique_ptr<CCharBank> bank;
+  int kind = 0;
+  std::string related;
+  if (!LoadInto(path, bank, kind, related)) return false;
+  auto snapshot = std::make_unique<CCharBank>();
+  if (!snapshot->CreateBank(32, 32, 8, kind)) return false;
+  ResetState();
+  m_bank = std::move(bank);
+  m_snapshot = std::move(snapshot);
+  m_kind = kind;
+  m_full8Bit = kind == kBankFullEightBit;
+  m_hasData = true;
+  m_relatedPalette = m_savedRelatedPalette = related;
   ApplyPalette();
   CopyToSnapshot();
   SetModifiedFlag(false);
+  return true;
+}
+
+bool CCadDoc::ImportCharacters(const std::string& path) {
+  auto bank = std::make_unique<CCharBank>();
+  int kind = bank->Load(path);
+  if (kind != kBankFourBit && kind != kBankEightBit && kind != kBankFullEightBit) return false;
+  auto snapshot = std::make_unique<CCharBank>();
+  if (!snapshot->CreateBank(32, 32, 8, kBankFourBit)) return false;
+  ResetState();
+  m_bank = std::move(bank);
+  m_snapshot = std::move(snapshot);
+  m_kind = kind;
+  m_full8Bit = kind == kBankFullEightBit;
+  m_hasData = true;
+  m_relatedPalette = m_savedRelatedPalette = CadAppServices().CurrentPalettePath();
+  ApplyPalette();
+  CopyToSnapshot();
+  std::string ext = PathExtension(PathFileName(path));
+  SetPathName(path.substr(0, path.size() - ext.size()) + ".acg");
+  SetModifiedFlag(true);
+  UpdateAllViews(nullptr, kHintTitle);
+  return true;
+}
+
+bool CCadDoc::ImportBitmap(const std::string& path, bool colours, bool wrap, bool full) {
+  ICadAppServices& app = CadAppServices();
+  auto bank = std::make_unique<CCharBank>();
+  PaletteSet list;
+  int kind = bank->ImportBitmapFile(path, colours, wrap, full ? kBankFullEightBit : kBankEightBit,
+                                    colours ? list.entries.data() : nullptr);
+  if (kind != kBankFourBit && kind != kBankEightBit && kind != kBankFullEightBit) return false;
+  auto snapshot = std::make_unique<CCharBank>();
+  if (!snapshot->CreateBank(32, 32, 8, kBankFourBit)) return false;
+  // The bitmap's colours go into the current palette, without an undo step of its own.
+  if (colours)
+    if (CDclTypeDoc* palette = app.CurrentPaletteDocument()) palette->SetColors(list);
+  ResetState();
+  m_bank = std::move(bank);
+  m_snapshot = std::move(snapshot);
+  m_kind = kind;
+  m_full8Bit = kind == kBankFullEightBit;
+  m_hasData = true;
+  m_relatedPalette = m_savedRelatedPalette = app.CurrentPalettePath();
+  ApplyPalette();
+  CopyToSnapshot();
+  std::string ext = PathExtension(PathFileName(path));
+  SetPathName(path.substr(0, path.size() - ext.size()) + ".acg");
+  SetModifiedFlag(true);
+  UpdateAllViews(nullptr, kHintTitle);
   return true;
 }
 
@@ -85,25 +194,32 @@ bool CCadDoc::EncodeFile(const std::string& path, Bytes& out) {
   out.clear();
   if (!ExtensionIs(path, ".acg")) return false;
   if (!m_bank->EncodeAcg(out)) return false;
-  return AppendAcgTrailer(out, path, m_relatedPalette);
-}
-
-bool CCadDoc::OnSaveDocument(const std::string& path) {
-  m_lastSave = false;
-  if (!ExtensionIs(path, ".acg")) {
-    ShowMessage(Format("%s\n\nSaving in this format is not supported yet.", path.c_str()),
-                MB_OK | MB_ICONINFORMATION);
-    return false;
-  }
-  Bytes bytes;
-  if (!EncodeFile(path, bytes)) {
+  if (!AppendAcgTrailer(out, path, m_relatedPalette)) {
     ShowMessage(Format("%s\n\nThe related palette path is too long to be stored.", path.c_str()),
                 MB_OK | MB_ICONERROR);
     return false;
   }
-  std::string error;
-  if (!WriteFileAtomic(path, bytes, &error)) {
-    ShowMessage(Format("Cannot save the file %s.\n%s", path.c_str(), error.c_str()), MB_OK | MB_ICONERROR);
+  return true;
+}
+
+bool CCadDoc::OnSaveDocument(const std::string& path) {
+  m_lastSave = false;
+  if (m_floating.Exists()) {
+    FinishSelection(true);
+    UpdateAllViews(nullptr, kHintRepaintAll);
+  }
+  if (ExtensionIs(path, ".acg")) {
+    Bytes bytes;
+    if (!EncodeFile(path, bytes)) return false;
+    std::string error;
+    if (!WriteFileAtomic(path, bytes, &error)) {
+      ShowMessage(Format("Cannot save the file %s.\n%s", path.c_str(), error.c_str()), MB_OK | MB_ICONERROR);
+      return false;
+    }
+  } else if (!m_bank->Save(path)) {
+    // The bank names its own failures; an extension it does not know gets one here.
+    if (!ExtensionIs(path, ".cgx"))
+      ShowMessage(Format("%s\n\nCharacters cannot be saved in this format.", path.c_str()), MB_OK | MB_ICONERROR);
     return false;
   }
   std::string oldPath = GetPathName();
@@ -133,13 +249,901 @@ bool CCadDoc::SaveModified() {
   return a == IDNO;
 }
 
-int CCadDoc::CharNumberAt(int column, int row) const {
-  return m_bank->CharNumberAt(column, row, m_full8Bit);
+bool CCadDoc::TryAgain() {
+  const std::string path = GetPathName();
+  // A document that was never saved has nothing to go back to; keep it.
+  if (path.empty() || !FileExists(path)) {
+    ShowMessage(Format(CCharBank::kMsgNotFound, path.c_str()));
+    return false;
+  }
+  std::unique_ptr<CCharBank> bank;
+  int kind = 0;
+  std::string related;
+  if (!LoadInto(path, bank, kind, related)) return false;
+  auto snapshot = std::make_unique<CCharBank>();
+  if (!snapshot->CreateBank(32, 32, 8, kind)) return false;
+  ResetState();
+  m_bank = std::move(bank);
+  m_snapshot = std::move(snapshot);
+  m_kind = kind;
+  m_full8Bit = kind == kBankFullEightBit;
+  m_hasData = true;
+  m_relatedPalette = m_savedRelatedPalette = related;
+  ApplyPalette();
+  CopyToSnapshot();
+  SetModifiedFlag(false);
+  UpdateAllViews(nullptr, kHintTitle);
+  UpdateAllViews(nullptr, kHintRepaintAll);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// What other windows ask
+
+uint32_t CCadDoc::GetColor(int palette, int colour) const { return m_bank->GetColor(palette * 16 + colour); }
+
+int CCadDoc::CharNumberAt(int column, int row) const { return m_bank->CharNumberAt(column, row, m_full8Bit); }
+
+CPoint CCadDoc::CellOfNumber(int number) const { return CCharBank::CellOfNumber(number, m_eightBySixteen); }
+
+int CCadDoc::RenderCharacterByNumber(int number, CCharCanvas& target, int kind) const {
+  if (!m_hasData || number < 0) return 0;
+  const int limit = Width() * Height() * (m_full8Bit ? 2 : 1);
+  if (number > limit) return 0;
+  if (m_full8Bit) return m_bank->RenderCharacter(target, number / 2, kBankFullEightBit);
+  return m_bank->RenderCharacter(target, number, kind);
+}
+
+void CCadDoc::BlitCharacters(CDrawContext& dc, int zoom, int x, int y, int column1, int row1, int column2,
+                             int row2) const {
+  if (m_hasData) CCharPainter::BlitCharacters(dc, *m_bank, zoom, x, y, column1, row1, column2, row2);
+}
+
+std::string CCadDoc::GetRelatedPalette() const {
+  if (CadAppServices().PreviewSuppliesPalette()) return CadAppServices().PreviewPaletteName();
+  return m_relatedPalette;
+}
+
+void CCadDoc::SetRelatedPalette(const std::string& path) {
+  ICadAppServices& app = CadAppServices();
+  if (app.PaletteLinksSuppressed()) return;
+  if (app.PreviewSuppliesPalette())
+    app.SetPreviewPaletteName(path);
+  else
+    m_relatedPalette = path;
 }
 
 void CCadDoc::ApplyPalette() {
-  // Palette documents come with the palette subsystem; the bank keeps its default greys.
-  m_bank->ResetColors();
+  if (!m_hasData) return;
+  ICadAppServices& app = CadAppServices();
+  const CDclTypeDoc* palette = app.CurrentPaletteDocument();
+  if (app.DisplayBits() > 8)
+    if (const CDclTypeDoc* related = app.FindPaletteDocument(m_relatedPalette)) palette = related;
+  // Without any palette document the bank keeps the colours it has (the default greys).
+  if (palette) {
+    const auto& table = palette->ColorTableArray();
+    for (int i = 0; i < 256; ++i) m_bank->SetColor(i, table[size_t(i)]);
+  }
+  if (CCharCanvas* image = m_floating.Image()) {
+    int n = std::min(image->ColorTableEntries(), m_bank->ColorTableEntries());
+    if (n > 0) std::memcpy(image->ColorTable(), m_bank->ColorTable(), size_t(n) * 4);
+  }
+  UpdateAllViews(nullptr, kHintRepaintAll);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hints
+
+void CCadDoc::NotifyCells(const PixelRect& cells) {
+  PixelRect copy = cells;
+  UpdateAllViews(nullptr, kHintCellsChanged, &copy);
+}
+
+void CCadDoc::NotifySelection(const PixelRect& pixels) {
+  if (pixels.IsEmpty()) return;
+  PixelRect copy = pixels;
+  UpdateAllViews(nullptr, kHintSelectionMoved, &copy);
+}
+
+void CCadDoc::SetModified(bool on) { SetModifiedFlag(on); }
+
+// ---------------------------------------------------------------------------------------------
+// Drawing tools
+
+void CCadDoc::ToolAction(int kind, CPoint p) {
+  if (!m_hasData) return;
+  ICadAppServices& app = CadAppServices();
+  m_bank->SetPenWidth(app.PenWidth());
+  int palette = 0, colour = 0;
+  app.CurrentColor(palette, colour);
+  CCharBank& b = *m_bank;
+  PixelRect r;
+  switch (kind) {
+    case 1:
+      m_start = m_previous = p;
+      return;
+    case 2:
+      r = b.PenDot(p.x, p.y, palette, colour);
+      m_start = m_previous = p;
+      break;
+    case 3:
+      r = b.DrawLine(m_previous.x, m_previous.y, p.x, p.y, palette, colour);
+      m_previous = p;
+      break;
+    case 4: r = b.DrawBox(m_start.x, m_start.y, p.x, p.y, palette, colour); break;
+    case 5: r = b.FillBox(m_start.x, m_start.y, p.x, p.y, palette, colour); break;
+    case 6: r = b.DrawEllipse(m_start.x, m_start.y, p.x, p.y, palette, colour); break;
+    case 7: r = b.FillEllipse(m_start.x, m_start.y, p.x, p.y, palette, colour); break;
+    case 8: r = b.FloodFill(p.x, p.y, palette, colour); break;
+    case 9: r = b.SetPaletteRect(m_start.x, m_start.y, p.x, p.y, palette); break;
+    case 10: {
+      int low = 0, high = 0, start = 0;
+      if (!app.GetColorChangeRange(low, high, start)) return;
+      // A value shifted beyond 255 would wrap into another palette; such values stay.
+      high = std::min(high, 255 - start + low);
+      if (high < low) return;
+      r = b.ShiftColors(m_start.x, m_start.y, p.x, p.y, low, high, start);
+      break;
+    }
+    default: return;
+  }
+  if (r.IsEmpty()) return;
+  PixelRect cells = CellsOf(r);
+  NotifyCells(cells);
+  MarkDirty(cells.x1, cells.y1, cells.x2, cells.y2);
+}
+
+void CCadDoc::PickColor(CPoint p) {
+  if (!m_hasData) return;
+  int v = m_bank->GetPixel(p.x, p.y);
+  if (v < 0) return;
+  CadAppServices().SelectColorCell(v % 16, v / 16);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Undo
+
+void CCadDoc::MarkDirty(int column1, int row1, int column2, int row2) {
+  PixelRect c = Intersect(PixelRect(column1, row1, column2, row2).Normalized(), PixelRect(0, 0, 31, 31));
+  if (c.IsEmpty()) return;
+  m_history.MarkDirty(c);
+  m_changed = true;
+}
+
+void CCadDoc::MarkDirtyPixels(const PixelRect& pixels, bool change) {
+  PixelRect px = Intersect(pixels, BankPixels());
+  if (px.IsEmpty()) return;
+  m_history.MarkDirty(CellsOf(px));
+  if (change) m_changed = true;
+}
+
+std::unique_ptr<CharUndoStep> CCadDoc::MakeStep(bool withCells) {
+  auto s = std::make_unique<CharUndoStep>();
+  s->modified = IsModified();
+  s->eightBySixteen = m_eightBySixteen;
+  if (withCells && !m_history.IsDirtyEmpty()) {
+    s->cellRect = m_history.Dirty();
+    CCharUndoHistory::ReadCells(*m_snapshot, s->cellRect, s->cells);
+  }
+  if (const CCharCanvas* image = m_floating.Image()) {
+    s->floatingWidth = image->Width();
+    s->floatingHeight = image->Height();
+    CCharUndoHistory::ReadImage(*image, s->floatingImage);
+    s->floatingPresent = true;
+    s->movePending = m_floating.MovePending();
+    s->floatingRect = m_floating.Rect();
+    s->sourceRect = m_floating.Source();
+  }
+  return s;
+}
+
+void CCadDoc::Checkpoint() {
+  if (!m_hasData) return;
+  m_changed = false;
+  auto step = MakeStep(true);
+  if (!m_floating.MovePending()) SetModified(true);
+  UpdateAllViews(nullptr, kHintTitle);
+  m_history.Record(std::move(step));
+  CopyToSnapshot();
+  m_history.ClearDirty();
+}
+
+void CCadDoc::DiscardSelection() {
+  PixelRect area = m_floating.Exists() ? m_floating.Rect() : PixelRect();
+  m_floating.Forget();
+  m_unrotated.reset();
+  m_rotationPreview = false;
+  NotifySelection(area);
+}
+
+void CCadDoc::RebuildFloating(const CharUndoStep& step) {
+  if (!step.floatingPresent) {
+    DiscardSelection();
+    CopyToSnapshot();
+    return;
+  }
+  PixelRect before = m_floating.Exists() ? m_floating.Rect() : PixelRect();
+  if (!step.floatingImage.empty()) {
+    auto image = MakeCanvasLike(*m_bank, step.floatingWidth, step.floatingHeight);
+    if (image) {
+      image->WritePixels(step.floatingImage.data(), 0, 0, step.floatingWidth - 1, step.floatingHeight - 1);
+      m_floating.Adopt(std::move(image), step.floatingRect);
+    }
+  }
+  if (!m_floating.Exists()) {
+    CopyToSnapshot();
+    return;
+  }
+  m_floating.SetRect(step.floatingRect);
+  m_floating.SetSource(step.sourceRect);
+  m_floating.SetMovePending(step.movePending);
+  // Lift it again where it floats. A selection that was never moved lifts only the palette
+  // nibbles, as a fresh selection does, so moving it still leaves colour 0 behind; it is
+  // drawn in again in case the restored cells do not show it.
+  const bool fresh = step.movePending && step.floatingRect == step.sourceRect;
+  m_floating.Lift(*m_bank, !fresh);
+  auto opaque = OpaqueTable();
+  m_floating.Draw(*m_bank, opaque.data());
+  CopyToSnapshot();
+  PixelRect area = m_floating.Rect();
+  area.Union(before);
+  NotifySelection(area);
+}
+
+void CCadDoc::Undo() {
+  if (!m_hasData || !m_history.CanUndo()) return;
+  PutBack();
+  const CharUndoStep* s = m_history.StepBack();
+  auto r = std::make_unique<CharUndoStep>();
+  r->modified = IsModified();
+  r->eightBySixteen = m_eightBySixteen;
+  if (s->HasCells()) {
+    const PixelRect& c = s->cellRect;
+    r->cellRect = c;
+    CCharUndoHistory::ReadCells(*m_snapshot, c, r->cells);
+    m_bank->WriteCharacters(s->cells.data(), s->cells.size(), c.x1, c.y1, c.x2, c.y2);
+    m_history.SetDirty(c);
+  }
+  if (const CCharCanvas* image = m_floating.Image()) {
+    r->floatingWidth = image->Width();
+    r->floatingHeight = image->Height();
+    CCharUndoHistory::ReadImage(*image, r->floatingImage);
+    r->floatingPresent = true;
+    r->movePending = s->movePending;
+    r->floatingRect = m_floating.Rect();
+    r->sourceRect = m_floating.Source();
+  }
+  // s stays in the undo list; copy what is still needed before the redo list grows.
+  const bool modified = s->modified, eightBySixteen = s->eightBySixteen;
+  RebuildFloating(*s);
+  m_history.PushRedo(std::move(r));
+  SetModified(modified);
+  m_eightBySixteen = eightBySixteen;
+  UpdateAllViews(nullptr, kHintTitle);
+  UpdateAllViews(nullptr, kHintRepaintAll);
+  UpdateLivePreview();
+}
+
+void CCadDoc::Redo() {
+  if (!m_hasData || !m_history.CanRedo()) return;
+  PutBack();
+  std::unique_ptr<CharUndoStep> r = m_history.TakeRedo();
+  if (!r) return;
+  if (r->HasCells()) {
+    const PixelRect& c = r->cellRect;
+    m_bank->WriteCharacters(r->cells.data(), r->cells.size(), c.x1, c.y1, c.x2, c.y2);
+    m_history.SetDirty(c);
+  }
+  RebuildFloating(*r);
+  SetModified(r->modified);
+  m_eightBySixteen = r->eightBySixteen;
+  UpdateAllViews(nullptr, kHintTitle);
+  UpdateAllViews(nullptr, kHintRepaintAll);
+  UpdateLivePreview();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The floating selection
+
+std::vector<uint8_t> CCadDoc::OpaqueTable() const {
+  std::vector<uint8_t> t(256);
+  ICadAppServices& app = CadAppServices();
+  for (int v = 0; v < 256; ++v) t[size_t(v)] = app.IsColorUsable(v) ? 1 : 0;
+  return t;
+}
+
+PixelRect CCadDoc::DrawFloating() {
+  auto opaque = OpaqueTable();
+  return m_floating.Draw(*m_bank, opaque.data());
+}
+
+void CCadDoc::SelectRect(int x1, int y1, int x2, int y2) {
+  if (!m_hasData) return;
+  PixelRect r = Intersect(PixelRect(x1, y1, x2, y2).Normalized(), BankPixels());
+  if (r.IsEmpty()) return;
+  if (m_floating.Exists()) FinishSelection(false);
+  MarkDirtyPixels(r, true);
+  m_floating.SetMovePending(true);
+  Checkpoint();
+  if (!m_floating.Select(*m_bank, r)) {
+    m_floating.Forget();
+    return;
+  }
+  m_floating.SetMovePending(true);
+  m_lastSelectionCells = CCharClipboard::MakeScreenCells(*m_bank, GetPathName(), CellsOf(r), m_full8Bit);
+  NotifySelection(r);
+  UpdateAllViews(nullptr, kHintPaintPending);
+}
+
+void CCadDoc::SelectAll() {
+  if (!m_hasData) return;
+  FinishSelection(true);
+  SelectRect(0, 0, 255, 255);
+}
+
+void CCadDoc::LiftAndDraw(bool copy) {
+  if (!m_floating.Exists()) return;
+  // Lifting what is drawn would keep the image as its own background.
+  if (m_floating.IsDrawnIn()) PutBack();
+  m_floating.Lift(*m_bank, copy);
+  PixelRect drawn = DrawFloating();
+  if (!m_floating.MovePending()) SetModified(true);
+  UpdateAllViews(nullptr, kHintTitle);
+  MarkDirtyPixels(drawn, true);
+}
+
+void CCadDoc::PutBack() {
+  PixelRect r = m_floating.PutBack(*m_bank);
+  MarkDirtyPixels(r, false);
+}
+
+void CCadDoc::FinishSelection(bool checkpoint) {
+  if (!m_floating.Exists()) return;
+  // The image stays where it floats; one that was taken out of the bank (a resize, a drop
+  // elsewhere) goes back in first, unless it is on its way to a drop.
+  if (!m_floating.IsDrawnIn() && !m_floating.BeingDragged()) LiftAndDraw(true);
+  if (checkpoint) Checkpoint();
+  DiscardSelection();
+}
+
+void CCadDoc::PasteImage(std::unique_ptr<CCharCanvas> image, int x, int y, int width1, int height1, bool checkpoint) {
+  if (!m_hasData || !image || !image->IsCreated() || width1 < 0 || height1 < 0) return;
+  if (m_floating.Exists())
+    FinishSelection(checkpoint);
+  else if (checkpoint && !m_dragRunning)
+    Checkpoint();
+  auto eight = CCharClipboard::ToEightBit(*image, *m_bank);
+  if (!eight) return;
+  PixelRect r(x, y, x + width1, y + height1);
+  m_floating.Adopt(std::move(eight), r);
+  m_floating.SetSource(r);
+  m_floating.SetMovePending(false);
+  LiftAndDraw(true);
+  UpdateLivePreview();
+  NotifySelection(r);
+  UpdateAllViews(nullptr, kHintPaintPending);
+}
+
+void CCadDoc::FlipSelection(int kind) {
+  if (!m_floating.Exists()) return;
+  m_floating.SetMovePending(false);
+  Checkpoint();
+  PutBack();
+  m_floating.FlipImage(kind);
+  LiftAndDraw(true);
+  UpdateLivePreview();
+  NotifySelection(m_floating.Rect());
+  UpdateAllViews(nullptr, kHintPaintPending);
+}
+
+void CCadDoc::RotateSelection(int quarterTurns) {
+  if (!m_floating.Exists()) return;
+  m_floating.SetMovePending(false);
+  Checkpoint();
+  PutBack();
+  m_floating.RotateImage(quarterTurns);
+  LiftAndDraw(true);
+  UpdateLivePreview();
+  NotifySelection(m_floating.Rect());
+  UpdateAllViews(nullptr, kHintPaintPending);
+}
+
+void CCadDoc::RotateSelectionBy(int degrees) {
+  if (!m_floating.Exists()) return;
+  // The canvas rotation turns counter-clockwise for positive angles; the quarter turns go
+  // clockwise, and so does the angle the user types.
+  auto turn = [this, degrees](const CCharCanvas& from) {
+    auto target = std::make_unique<CCharCanvas>();
+    from.RotateInto(*target, -double(degrees));
+    if (target->IsCreated()) m_floating.ReplaceImage(std::move(target));
+  };
+  if (m_rotationPreview && m_unrotated) {
+    turn(*m_unrotated);
+    m_floating.SetMovePending(false);
+    NotifySelection(m_floating.Rect());
+    UpdateAllViews(nullptr, kHintPaintPending);
+    return;
+  }
+  // Outside the dialog it is an ordinary transform.
+  m_floating.SetMovePending(false);
+  Checkpoint();
+  PutBack();
+  auto base = std::make_unique<CCharCanvas>();
+  m_floating.Image()->CloneInto(*base);
+  turn(*base);
+  LiftAndDraw(true);
+  UpdateLivePreview();
+  NotifySelection(m_floating.Rect());
+  UpdateAllViews(nullptr, kHintPaintPending);
+}
+
+void CCadDoc::FreeRotation() {
+  if (!m_floating.Exists()) return;
+  m_unrotated = std::make_unique<CCharCanvas>();
+  m_floating.Image()->CloneInto(*m_unrotated);
+  m_rotationPreview = true;
+  UpdateAllViews(nullptr, kHintRepaintAll);
+
+  CRotateAngleDlg dlg;
+  dlg.onAngle = [this](int angle) { RotateSelectionBy(angle); };
+  const bool ok = Platform().RunDialog(dlg) == IDOK;
+  if (!m_floating.Exists() || !m_unrotated) {
+    m_rotationPreview = false;
+    m_unrotated.reset();
+    return;
+  }
+  if (ok) {
+    // The step records the selection as it was before the rotation.
+    std::unique_ptr<CCharCanvas> rotated = m_floating.ReplaceImage(std::move(m_unrotated));
+    Checkpoint();
+    PutBack();
+    m_floating.ReplaceImage(std::move(rotated));
+    LiftAndDraw(true);
+  } else {
+    m_floating.ReplaceImage(std::move(m_unrotated));
+    if (!m_floating.IsDrawnIn()) LiftAndDraw(true);
+  }
+  m_unrotated.reset();
+  m_floating.SetMovePending(false);
+  m_rotationPreview = false;
+  if (ok) UpdateLivePreview();
+  NotifySelection(m_floating.Rect());
+  UpdateAllViews(nullptr, kHintRepaintAll);
+}
+
+void CCadDoc::SetSelectionPalette(int palette) {
+  if (!m_floating.Exists()) return;
+  m_floating.SetMovePending(false);
+  Checkpoint();
+  PutBack();
+  m_floating.SetImagePalette(palette);
+  LiftAndDraw(true);
+  NotifySelection(m_floating.Rect());
+  UpdateAllViews(nullptr, kHintPaintPending);
+}
+
+void CCadDoc::NudgeSelection(int direction) {
+  if (!m_floating.Exists()) return;
+  PixelRect before = m_floating.Rect();
+  PutBack();
+  if (m_floating.MovePending())
+    m_floating.SetMovePending(false);  // the selection's own step holds the state
+  else if (!m_changed)
+    Checkpoint();
+  m_floating.Nudge(direction, m_bank->Width(), m_bank->Height());
+  LiftAndDraw(true);
+  UpdateLivePreview();
+  before.Union(m_floating.Rect());
+  NotifySelection(before);
+  UpdateAllViews(nullptr, kHintPaintPending);
+}
+
+void CCadDoc::ResizeSelection(int handle, CPoint point) {
+  if (!m_floating.Exists()) return;
+  PixelRect before = m_floating.Rect();
+  m_floating.Resize(handle, point, CadAppServices().SelectByCharUnit());
+  m_floating.SetMovePending(false);
+  SetModified(true);
+  UpdateAllViews(nullptr, kHintTitle);
+  before.Union(m_floating.Rect());
+  NotifySelection(before);
+  UpdateAllViews(nullptr, kHintPaintPending);
+}
+
+void CCadDoc::RedrawSelection() {
+  if (!m_floating.Exists()) return;
+  Checkpoint();
+  // Drawn again over what it covered, so colours marked since show the bank below.
+  LiftAndDraw(true);
+  m_floating.SetMovePending(false);
+  UpdateLivePreview();
+  NotifySelection(m_floating.Rect());
+  UpdateAllViews(nullptr, kHintPaintPending);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clipboard
+
+std::string CCadDoc::MarkerFormat() const {
+  if (CadAppServices().EffectiveTool() == kToolReorder) return CCharClipboard::ReorderFormat(m_number);
+  return CCharClipboard::kFormatCad;
+}
+
+bool CCadDoc::Copy(CDataObject& data) {
+  const CCharCanvas* image = m_floating.Image();
+  if (!image) return false;
+  const PixelRect& r = m_floating.Rect();
+  CharMarker m;
+  m.width1 = r.x2 - r.x1;
+  m.height1 = r.y2 - r.y1;
+  data.SetData(MarkerFormat(), CCharClipboard::EncodeMarker(m));
+  image->CopyToDataObject(data, PixelRect(0, 0, image->Width() - 1, image->Height() - 1));
+  if (m_floating.MovePending() && !m_lastSelectionCells.empty())
+    data.SetData(CCharClipboard::ScreenCellsFormat(m_full8Bit), m_lastSelectionCells);
+  return true;
+}
+
+void CCadDoc::ClearSourceForCut() {
+  const PixelRect& s = m_floating.Source();
+  PixelRect r = m_bank->ClearRect(s.x1, s.y1, s.x2, s.y2, 0);
+  MarkDirtyPixels(r, true);
+  NotifyCells(CellsOf(r));
+  UpdateLivePreview();
+}
+
+bool CCadDoc::Cut(CDataObject& data) {
+  if (!Copy(data)) return false;
+  if (m_floating.MovePending()) ClearSourceForCut();
+  FinishSelection(true);
+  UpdateAllViews(nullptr, kHintPaintPending);
+  return true;
+}
+
+void CCadDoc::DeleteSelection() {
+  if (!m_floating.Exists()) return;
+  if (m_floating.MovePending()) ClearSourceForCut();
+  FinishSelection(true);
+  UpdateAllViews(nullptr, kHintPaintPending);
+}
+
+bool CCadDoc::PasteFromClipboard(int x, int y) { return PasteFromData(Platform().GetClipboard(), x, y); }
+
+bool CCadDoc::PasteFromData(const CDataObject& data, int x, int y) {
+  if (!m_hasData || !data.HasFormat(kFormatPackedBitmap)) return false;
+  // A picture from this program keeps its values; anything else is mapped to grey levels,
+  // ranked by colours 0-3 of the current palette.
+  uint32_t grey[4] = {};
+  const CDclTypeDoc* palette = CadAppServices().CurrentPaletteDocument();
+  if (palette)
+    for (int i = 0; i < 4; ++i) grey[i] = palette->Color(i);
+  auto image = CCharClipboard::ReadImage(data, data.HasFormat(CCharClipboard::kFormatCad), palette ? grey : nullptr);
+  if (!image) {
+    ShowMessage(Format("The picture on the clipboard cannot be pasted: it is damaged or larger than %d x %d pixels.",
+                       CCharClipboard::kMaxImageSide, CCharClipboard::kMaxImageSide));
+    return false;
+  }
+  const int w1 = image->Width() - 1, h1 = image->Height() - 1;
+  PasteImage(std::move(image), x, y, w1, h1, true);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drag and drop
+
+bool CCadDoc::BeginDrag(CDataObject& data, CPoint dragPoint, const CView* sourceView) {
+  const CCharCanvas* image = m_floating.Image();
+  if (!image) return false;
+  const PixelRect& r = m_floating.Rect();
+  CharMarker m;
+  m.dx = r.x1 - dragPoint.x;
+  m.dy = r.y1 - dragPoint.y;
+  m.width1 = r.x2 - r.x1;
+  m.height1 = r.y2 - r.y1;
+  image->CopyToDataObject(data, PixelRect(0, 0, image->Width() - 1, image->Height() - 1));
+  if (m_floating.MovePending() && !m_lastSelectionCells.empty())
+    data.SetData(CCharClipboard::ScreenCellsFormat(m_full8Bit), m_lastSelectionCells);
+  data.SetData(MarkerFormat(), CCharClipboard::EncodeMarker(m));
+  m_dragRunning = true;
+  m_dragSourceView = sourceView;
+  m_floating.SetBeingDragged(true);
+  PutBack();
+  NotifySelection(r);
+  return true;
+}
+
+void CCadDoc::EndDrag(DropEffect effect) {
+  if (!m_dragRunning) return;
+  m_floating.SetBeingDragged(false);
+  if (m_floating.Exists() && !m_floating.IsDrawnIn()) LiftAndDraw(true);
+  m_dragRunning = false;
+  m_dragSourceView = nullptr;
+  if (effect == DROPEFFECT_MOVE && CadAppServices().EffectiveTool() == kToolReorder && m_floating.Exists())
+    FinishSelection(true);
+  UpdateAllViews(nullptr, kHintRepaintAll);
+}
+
+bool CCadDoc::ReadDropMarker(const CDataObject& data, int tool, CharMarker& marker) const {
+  if (!m_hasData || !data.HasFormat(kFormatPackedBitmap)) return false;
+  const std::string format =
+      tool == kToolReorder ? CCharClipboard::ReorderFormat(m_number) : std::string(CCharClipboard::kFormatCad);
+  if (!CCharClipboard::DecodeMarker(data.GetData(format), marker)) return false;
+  return marker.flag != 2;
+}
+
+bool CCadDoc::DropFromThisDocument(const CDataObject& data) const {
+  // One drag runs at a time; while this document's runs, what arrives is its own.
+  return m_dragRunning && m_floating.Exists();
+}
+
+PixelRect CCadDoc::DropRect(const CDataObject& data, CPoint p, int tool) const {
+  CharMarker m;
+  if (!ReadDropMarker(data, tool, m)) return PixelRect();
+  int x1 = p.x + m.dx, y1 = p.y + m.dy;
+  if (CadAppServices().SelectByCharUnit() || tool == kToolReorder) {
+    x1 = (p.x / 8 + m.dx / 8) * 8;
+    y1 = (p.y / 8 + m.dy / 8) * 8;
+  }
+  return PixelRect(x1, y1, x1 + m.width1, y1 + m.height1);
+}
+
+bool CCadDoc::AcceptsDrop(const CDataObject& data, CPoint p, int tool) const {
+  PixelRect r = DropRect(data, p, tool);
+  if (r.IsEmpty()) return false;
+  if (tool != kToolReorder) return true;
+  // Reordering moves characters between cells of one bit mode, inside the bank.
+  ScreenCellsInfo info;
+  const Bytes* block = data.GetData(CCharClipboard::kFormatScrData);
+  if (!block) block = data.GetData(CCharClipboard::kFormatScrOnlyData);
+  if (!CCharClipboard::ReadScreenCells(block, info)) return false;
+  if (Intersect(r, BankPixels()) != r) return false;
+  PixelRect cells = CellsOf(r);
+  return m_bank->IsUniformMode(cells.x1, cells.y1, cells.x2, cells.y2, info.firstMode) != 0;
+}
+
+DropEffect CCadDoc::DropEffectFor(const CDataObject& data, CPoint p, int tool, unsigned keys) const {
+  if (!AcceptsDrop(data, p, tool)) return DROPEFFECT_NONE;
+  if (DropFromThisDocument(data) && !(keys & MK_CONTROL)) return DROPEFFECT_MOVE;
+  return DROPEFFECT_COPY;
+}
+
+void CCadDoc::Renumber(const PixelRect& sourceCells, CPoint offset) {
+  std::vector<int> oldNumbers, newNumbers;
+  for (int row = sourceCells.y1; row <= sourceCells.y2; ++row)
+    for (int column = sourceCells.x1; column <= sourceCells.x2; ++column) {
+      int o = CharNumberAt(column, row), n = CharNumberAt(column + offset.x, row + offset.y);
+      if (o == n) continue;
+      oldNumbers.push_back(o);
+      newNumbers.push_back(n);
+    }
+  if (!oldNumbers.empty()) CadAppServices().RenumberCharacters(GetPathName(), oldNumbers, newNumbers);
+}
+
+bool CCadDoc::Drop(const CDataObject& data, CPoint p, DropEffect effect, int tool) {
+  if (!AcceptsDrop(data, p, tool)) return false;
+  CharMarker m;
+  ReadDropMarker(data, tool, m);
+  const PixelRect r = DropRect(data, p, tool);
+  auto image = CCharClipboard::ReadImage(data, true);
+  if (!image) return false;
+  const bool fromHere = DropFromThisDocument(data);
+  const PixelRect sourceCells = CellsOf(m_floating.Source());
+  if (m_floating.Exists()) {
+    // What floats here stays, unless it is the very data being moved.
+    if (!m_floating.IsDrawnIn() && !(fromHere && effect == DROPEFFECT_MOVE)) {
+      m_floating.SetBeingDragged(false);
+      LiftAndDraw(true);
+    }
+    FinishSelection(true);
+  }
+  if (tool == kToolReorder && fromHere) {
+    PixelRect dropCells = CellsOf(r);
+    Renumber(sourceCells, CPoint(dropCells.x1 - sourceCells.x1, dropCells.y1 - sourceCells.y1));
+  }
+  PasteImage(std::move(image), r.x1, r.y1, m.width1, m.height1, true);
+  UpdateAllViews(nullptr, kHintPaintPending);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document commands
+
+void CCadDoc::ConvertBitMode(int direction) {
+  if (!m_hasData || m_full8Bit) return;
+  PixelRect area(0, 0, 31, 31);
+  if (m_floating.Exists()) {
+    PixelRect px = Intersect(m_floating.Rect(), BankPixels());
+    if (px.IsEmpty()) return;
+    area = CellsOf(px);
+  }
+  MarkDirty(area.x1, area.y1, 31, area.y2);
+  Checkpoint();
+  DiscardSelection();
+  PixelRect changed = m_bank->ConvertRect(direction, area);
+  if (!changed.IsEmpty()) {
+    NotifyCells(changed);
+    // The step is taken before the conversion; a fresh selection kept it from counting.
+    SetModified(true);
+  }
+  CopyToSnapshot();
+}
+
+void CCadDoc::ToggleEightBySixteen() {
+  if (!m_hasData) return;
+  if (m_floating.Exists()) {
+    PixelRect area = m_floating.Rect();
+    if (m_floating.MovePending()) {
+      Checkpoint();
+    } else {
+      if (!m_floating.IsDrawnIn()) LiftAndDraw(true);
+      Checkpoint();
+      UpdateLivePreview();
+    }
+    DiscardSelection();
+    NotifySelection(area);
+  }
+  const bool previous = m_eightBySixteen, next = !previous;
+  CEightBySixteenLayout::Rearrange(*m_bank, next);
+  UpdateAllViews(nullptr, kHintRepaintAll);
+  MarkDirty(0, 0, 31, CEightBySixteenLayout::kRows - 1);
+  // The step keeps the mode it undoes to.
+  m_eightBySixteen = previous;
+  Checkpoint();
+  m_eightBySixteen = next;
+  UpdateLivePreview();
+}
+
+void CCadDoc::Condense() {
+  if (!m_hasData) return;
+  ICadAppServices& app = CadAppServices();
+  const int option = app.CompressOption();
+  // Replacing the bank under a floating selection would leave it stale: it is finished first.
+  if (option == 0) FinishSelection(true);
+  if (m_floating.Exists() && !m_floating.IsDrawnIn()) LiftAndDraw(true);
+
+  CCharBank copy;
+  if (!copy.CreateBank(32, 32, 8, 0)) return;
+  m_bank->CopyCharacters(copy, CPoint(0, 0));
+  CondenseResult result = CCharCondenser::Condense(copy, app.CompressMode(), m_eightBySixteen, m_full8Bit);
+
+  if (option == 0) {
+    const int rows = CCharCondenser::kRows, columns = CCharCondenser::kColumns;
+    Bytes cells;
+    copy.ReadCharacters(cells, 0, 0, columns - 1, rows - 1);
+    m_bank->WriteCharacters(cells.data(), cells.size(), 0, 0, columns - 1, rows - 1);
+    MarkDirty(0, 0, columns - 1, rows - 1);
+    Checkpoint();
+    UpdateAllViews(nullptr, kHintRepaintAll);
+  } else {
+    const std::string path = GetPathName();
+    const std::string target = (path.size() >= 4 ? path.substr(0, path.size() - 4) : path) + "@.acg";
+    Bytes bytes;
+    if (!copy.EncodeAcg(bytes)) return;
+    if (!AppendAcgTrailer(bytes, target, m_relatedPalette)) {
+      ShowMessage(Format("%s\n\nThe related palette path is too long to be stored.", target.c_str()),
+                  MB_OK | MB_ICONERROR);
+      return;
+    }
+    std::string error;
+    if (!WriteFileAtomic(target, bytes, &error)) {
+      ShowMessage(Format("Cannot save the file %s.\n%s", target.c_str(), error.c_str()), MB_OK | MB_ICONERROR);
+      return;
+    }
+  }
+  if (result.Changed()) app.RenumberCharacters(GetPathName(), result.oldNumbers, result.newNumbers);
+}
+
+void CCadDoc::ShowProperties() {
+  ICadAppServices& app = CadAppServices();
+  CPropertyDlg dlg;
+  dlg.Init(GetPathName(), app.OpenPalettePaths(), GetRelatedPalette());
+  if (Platform().RunDialog(dlg) != IDOK) return;
+  SetRelatedPalette(dlg.ResultPath());
+  app.PaletteLinkChanged(GetPathName());
+  UpdateAllViews(nullptr, kHintPaletteChanged);
+  // On a true-colour display the colours follow the link.
+  ApplyPalette();
+}
+
+void CCadDoc::UpdateLivePreview() {
+  if (!m_hasData) return;
+  ICadAppServices& app = CadAppServices();
+  m_bank->CollectChanged();
+  const std::string& path = GetPathName();
+  const uint32_t mask = app.PreviewMask(path);
+  CLivePacketBuilder packets(mask);
+  uint8_t data[64];
+  for (CPoint c = m_bank->NextChanged(); c.x != -1; c = m_bank->NextChanged()) {
+    const int n = CharNumberAt(c.x, c.y);
+    if (!path.empty()) app.CharacterChanged(path, n);
+    if (mask) packets.Add(n, data, m_bank->GetCharacterData(data, c.x, c.y));
+  }
+  std::vector<Bytes> out = packets.Finish();
+  if (mask && out.empty()) out.push_back(Bytes(2, 0));
+  for (const Bytes& p : out) app.SendLiveUpdate(p);
+  app.RepaintDocumentsUsing(path);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+bool CCadDoc::OnCommand(int id) {
+  if (id >= ID_CAD_PALETTE0 && id <= ID_CAD_PALETTEF) {
+    SetSelectionPalette(id - ID_CAD_PALETTE0);
+    return true;
+  }
+  if (id >= ID_CAD_BLOCK0 && id <= ID_CAD_OBJ) {
+    CadAppServices().SetPreviewCharacterSource(id - ID_CAD_BLOCK0, GetPathName());
+    return true;
+  }
+  switch (id) {
+    case ID_EDIT_UNDO: Undo(); return true;
+    case ID_EDIT_REDO: Redo(); return true;
+    case ID_CAD_8X16: ToggleEightBySixteen(); return true;
+    case ID_CAD_VOLUNTARY: FreeRotation(); return true;
+    case ID_CAD_TRY_AGAIN: TryAgain(); return true;
+    case ID_CAD_PROPERTIES: ShowProperties(); return true;
+    case ID_CAD_CONDENSE: Condense(); return true;
+    case ID_CAD_TO_4BIT: ConvertBitMode(1); return true;
+    case ID_CAD_TO_8BIT: ConvertBitMode(0); return true;
+    case ID_CAD_DELETE:
+      DeleteSelection();
+      UpdateAllViews(nullptr, kHintRepaintAll);
+      return true;
+    case ID_CAD_VFLIP: FlipSelection(2); return true;
+    case ID_CAD_HFLIP: FlipSelection(1); return true;
+    case ID_CAD_ROT90: RotateSelection(1); return true;
+    case ID_CAD_ROT180: RotateSelection(2); return true;
+    case ID_CAD_ROT270: RotateSelection(3); return true;
+    case ID_CAD_COLOR_CHANGE: RedrawSelection(); return true;
+    case ID_EDIT_COPY: {
+      CDataObject data;
+      if (Copy(data)) Platform().SetClipboard(data);
+      return true;
+    }
+    case ID_EDIT_CUT: {
+      CDataObject data;
+      if (Cut(data)) Platform().SetClipboard(data);
+      return true;
+    }
+    default: return CDocument::OnCommand(id);
+  }
+}
+
+bool CCadDoc::OnUpdateCommand(CCmdUI& ui) {
+  const int id = ui.Id();
+  const bool floating = m_floating.Exists();
+  if ((id >= ID_CAD_PALETTE0 && id <= ID_CAD_PALETTEF)) {
+    ui.Enable(floating);
+    return true;
+  }
+  if (id >= ID_CAD_BLOCK0 && id <= ID_CAD_OBJ) {
+    ui.Enable(true);
+    return true;
+  }
+  switch (id) {
+    case ID_EDIT_UNDO: ui.Enable(CanUndo()); return true;
+    case ID_EDIT_REDO: ui.Enable(CanRedo()); return true;
+    case ID_CAD_8X16:
+      ui.Enable(true);
+      ui.SetCheck(m_eightBySixteen);
+      return true;
+    case ID_CAD_TRY_AGAIN:
+    case ID_CAD_PROPERTIES:
+    case ID_CAD_CONDENSE: ui.Enable(true); return true;
+    case ID_CAD_TO_4BIT:
+    case ID_CAD_TO_8BIT: ui.Enable(!m_full8Bit); return true;
+    case ID_CAD_VOLUNTARY:
+    case ID_CAD_DELETE:
+    case ID_CAD_VFLIP:
+    case ID_CAD_HFLIP:
+    case ID_CAD_ROT90:
+    case ID_CAD_ROT180:
+    case ID_CAD_ROT270:
+    case ID_CAD_COLOR_CHANGE:
+    case ID_EDIT_COPY:
+    case ID_EDIT_CUT: ui.Enable(floating); return true;
+    default: return CDocument::OnUpdateCommand(ui);
+  }
 }
 
 }  // namespace zq

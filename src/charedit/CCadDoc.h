@@ -1,23 +1,35 @@
 #pragma once
-// The character document: one character file held in a working bank, with the path of the
-// palette file its characters were drawn with.
+// The character document: one character file held in a working bank, a snapshot bank for
+// undo, the floating selection, the link to the palette file its characters were drawn with,
+// and the commands that act on the whole document. It glues small parts together: the undo
+// history (CCharUndoHistory), the floating selection (CFloatingSelection), the clipboard
+// formats (CCharClipboard), condensing (CCharCondenser), the 8 x 16 layout
+// (CEightBySixteenLayout) and the live preview packets (CLivePacketBuilder).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chardata/CCharBank.h"
+#include "chardata/CCharClipboard.h"
+#include "chardata/CCharUndoHistory.h"
+#include "chardata/CFloatingSelection.h"
 #include "common/ByteOrder.h"
 #include "framework/CDocument.h"
+#include "framework/CView.h"
 
 namespace zq {
+
+class CDrawContext;
 
 // Update hints of the character views.
 enum CadHint : int {
   kHintRepaintAll = 0,
-  kHintCellsChanged = 1,
+  kHintCellsChanged = 1,     // arg: PixelRect of cells
   kHintPaletteChanged = 4,
-  kHintSelectionMoved = 6,
+  kHintSelectionMoved = 6,   // arg: PixelRect of bank pixels
   kHintPaintPending = 7,
   kHintTitle = 9,
+  kHintActivate = 16,
 };
 
 class CCadDoc : public CDocument {
@@ -25,50 +37,181 @@ public:
   CCadDoc();
   ~CCadDoc() override;
 
+  // ---- files
   bool OnNewDocument() override;
   bool OnOpenDocument(const std::string& path) override;
   bool OnSaveDocument(const std::string& path) override;
-
+  bool SaveModified() override;
   // Makes a fresh document of the kind without asking (File New after the kind choice).
   bool CreateNew(int kind);
   // The file's bytes as they would be saved to `path` (bank, then the trailer).
   bool EncodeFile(const std::string& path, Bytes& out);
+  // Fills a new document from a ".cgx" (or ".acg") file; it takes that path with ".acg" and
+  // stays modified, so its first save asks for a name. False when the file was refused.
+  bool ImportCharacters(const std::string& path);
+  // Fills a new document from a ".bmp" file (full: the screen-only kind); with `colours` the
+  // bitmap's colours replace the current palette's. Named and marked as ImportCharacters.
+  bool ImportBitmap(const std::string& path, bool colours, bool wrap, bool full);
+  // Reverts to the saved file, dropping every change and the undo history. False (and
+  // nothing lost) when the file cannot be read.
+  bool TryAgain();
 
+  // ---- what other windows ask
   CCharBank& Bank() { return *m_bank; }
   const CCharBank& Bank() const { return *m_bank; }
-  CCharBank& SnapshotBank() { return *m_snapshot; }
+  const CCharBank& SnapshotBank() const { return *m_snapshot; }
   int Kind() const { return m_kind; }
   bool HasData() const { return m_hasData; }
   bool IsFull8Bit() const { return m_full8Bit; }
   bool IsEightBySixteen() const { return m_eightBySixteen; }
   int Width() const { return 32; }
   int Height() const { return 32; }
+  int BankWidth() const { return 256; }
+  int BankHeight() const { return 256; }
+  // A number unique to this document for the life of the process ("ZQ.CADreorder-%d").
+  int DocumentNumber() const { return m_number; }
+  uint32_t GetColor(int palette, int colour) const;
+  int CharNumberAt(int column, int row) const;
+  CPoint CellOfNumber(int number) const;
+  // 0 without data or for a number beyond the bank; else the character as the console reads
+  // it (a full 8-bit document counts one number per character) and 1.
+  int RenderCharacterByNumber(int number, CCharCanvas& target, int kind) const;
+  void BlitCharacters(CDrawContext& dc, int zoom, int x, int y, int column1, int row1, int column2,
+                      int row2) const;
 
-  const std::string& GetRelatedPalette() const { return m_relatedPalette; }
-  void SetRelatedPalette(const std::string& path) { m_relatedPalette = path; }
+  std::string GetRelatedPalette() const;
+  void SetRelatedPalette(const std::string& path);
   const std::string& SavedRelatedPalette() const { return m_savedRelatedPalette; }
   bool LastSaveResult() const { return m_lastSave; }
-
-  // Character numbers: the cell-to-number rule (one per cell for full 8-bit).
-  int CharNumberAt(int column, int row) const;
-
-  // Colours of the bank from the related palette; grey levels until palettes exist.
+  // The bank's colours from the palette documents; hint 0.
   void ApplyPalette();
 
-  bool SaveModified() override;
+  // ---- drawing tools
+  // kind 1 remembers the point; 2 pen dot; 3 line from the previous point; 4 box; 5 filled
+  // box; 6 ellipse; 7 filled ellipse; 8 flood fill; 9 palette of the characters touched;
+  // 10 colour shift by the Color Change bar. Points are bank pixels.
+  void ToolAction(int kind, CPoint point);
+  // The eyedropper: selects the palette bar cell of the pixel's value.
+  void PickColor(CPoint point);
+  CPoint StartPoint() const { return m_start; }
+  CPoint PreviousPoint() const { return m_previous; }
+
+  // ---- undo
+  void MarkDirty(int column1, int row1, int column2, int row2);
+  void Checkpoint();
+  void Undo();
+  void Redo();
+  bool CanUndo() const { return m_history.CanUndo(); }
+  bool CanRedo() const { return m_history.CanRedo(); }
+  const CCharUndoHistory& History() const { return m_history; }
+  bool ChangedSinceCheckpoint() const { return m_changed; }
+
+  // ---- the floating selection
+  bool HasSelection() const { return m_floating.Exists(); }
+  const CFloatingSelection& Floating() const { return m_floating; }
+  void SelectRect(int x1, int y1, int x2, int y2);
+  void SelectAll();
+  void LiftAndDraw(bool copy);
+  void PutBack();
+  void FinishSelection(bool checkpoint);
+  // The image becomes the floating selection at (x, y), shown width1 + 1 by height1 + 1.
+  void PasteImage(std::unique_ptr<CCharCanvas> image, int x, int y, int width1, int height1, bool checkpoint);
+  void FlipSelection(int kind);
+  void RotateSelection(int quarterTurns);
+  // The free rotation preview: the unrotated image rotated by the angle (clockwise for
+  // positive angles, like the quarter turns).
+  void RotateSelectionBy(int degrees);
+  // "Voluntary": the "Rotate Angle" dialog with a live preview; OK keeps the rotation as one
+  // undo step, Cancel restores the image.
+  void FreeRotation();
+  bool IsRotationPreview() const { return m_rotationPreview; }
+  void SetSelectionPalette(int palette);
+  void NudgeSelection(int direction);
+  void ResizeSelection(int handle, CPoint point);
+  void RedrawSelection();
+  // The block made from the most recent selection (screen cells), empty before any.
+  const Bytes& LastSelectionCells() const { return m_lastSelectionCells; }
+
+  // ---- clipboard
+  bool Copy(CDataObject& data);
+  bool Cut(CDataObject& data);
+  void DeleteSelection();
+  bool PasteFromClipboard(int x, int y);
+  bool PasteFromData(const CDataObject& data, int x, int y);
+
+  // ---- drag and drop
+  // The drag source: fills the object for a drag that started at the bank point; the
+  // selection leaves the bank while it is dragged.
+  bool BeginDrag(CDataObject& data, CPoint dragPoint, const CView* sourceView = nullptr);
+  // After the drag: `effect` is what the drop did (none when it was refused).
+  void EndDrag(DropEffect effect);
+  // A drag of this document's selection is running.
+  bool IsDragRunning() const { return m_dragRunning; }
+  const CView* DragSourceView() const { return m_dragSourceView; }
+  // Whether the data would be taken at the bank point with the tool in force.
+  bool AcceptsDrop(const CDataObject& data, CPoint point, int tool) const;
+  // Move for data of this very document, copy with Ctrl or from elsewhere; none when refused.
+  DropEffect DropEffectFor(const CDataObject& data, CPoint point, int tool, unsigned keys) const;
+  // Where dropped data would land (bank pixels); empty when the data is not acceptable.
+  PixelRect DropRect(const CDataObject& data, CPoint point, int tool) const;
+  bool Drop(const CDataObject& data, CPoint point, DropEffect effect, int tool);
+
+  // ---- document commands
+  // direction 1 ("4bit") splits 8-bit characters, 0 ("8bit") joins pairs of 4-bit ones, over
+  // the floating rectangle or the whole bank.
+  void ConvertBitMode(int direction);
+  void ToggleEightBySixteen();
+  void Condense();
+  // The "Property" dialog.
+  void ShowProperties();
+  // The live preview of changed characters, the change notifications and the repaint of the
+  // screens and OBJs that use this file.
+  void UpdateLivePreview();
+
+  bool OnCommand(int id) override;
+  bool OnUpdateCommand(CCmdUI& ui) override;
+
+  // Hints to the views (the argument is copied first, so it may be a temporary).
+  void NotifyCells(const PixelRect& cells);
+  void NotifySelection(const PixelRect& pixels);
 
 private:
+  bool LoadInto(const std::string& path, std::unique_ptr<CCharBank>& bank, int& kind, std::string& related);
+  void ResetState();
   void CopyToSnapshot();
+  void MarkDirtyPixels(const PixelRect& pixels, bool change);
+  void SetModified(bool on);
+  std::vector<uint8_t> OpaqueTable() const;
+  PixelRect DrawFloating();
+  void DiscardSelection();
+  void RebuildFloating(const CharUndoStep& step);
+  std::unique_ptr<CharUndoStep> MakeStep(bool withCells);
+  void Renumber(const PixelRect& sourceCells, CPoint cellOffset);
+  std::string MarkerFormat() const;
+  bool ReadDropMarker(const CDataObject& data, int tool, CharMarker& marker) const;
+  bool DropFromThisDocument(const CDataObject& data) const;
+  void ClearSourceForCut();
 
   std::unique_ptr<CCharBank> m_bank;
   std::unique_ptr<CCharBank> m_snapshot;
+  CCharUndoHistory m_history;
+  CFloatingSelection m_floating;
+  std::unique_ptr<CCharCanvas> m_unrotated;
+  int m_number = 0;
   int m_kind = 0;
   bool m_hasData = false;
   bool m_full8Bit = false;
   bool m_eightBySixteen = false;
+  bool m_changed = false;
+  bool m_rotationPreview = false;
+  bool m_lastSave = false;
+  bool m_dragRunning = false;
+  const CView* m_dragSourceView = nullptr;
+  CPoint m_start;
+  CPoint m_previous;
   std::string m_relatedPalette;
   std::string m_savedRelatedPalette;
-  bool m_lastSave = false;
+  Bytes m_lastSelectionCells;
 };
 
 }  // namespace zq

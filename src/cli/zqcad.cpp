@@ -111,6 +111,9 @@ std::vector<CliFormat>& Formats() {
 
 void RegisterAllFormats() {
   RegisterCharacterFormats(Formats());
+  RegisterPaletteFormats(Formats());
+  RegisterScreenFormats(Formats());
+  RegisterObjFormats(Formats());
 }
 
 }  // namespace zq::cli

@@ -88,6 +88,12 @@ void CMainFrame::NotifyTitleChanged(CFrameWnd* frame) {
   if (frame == m_active) m_host->MainTitleChanged(MainTitle());
 }
 
+void CMainFrame::SetStatusText(const std::string& text) {
+  if (text == m_statusText) return;
+  m_statusText = text;
+  if (m_host) m_host->StatusTextChanged(text);
+}
+
 std::string CMainFrame::MainTitle() const {
   std::string t = kAppCaption;
   if (CDocument* d = GetActiveDocument()) t = d->GetTitle() + " - " + t;

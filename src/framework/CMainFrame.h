@@ -6,12 +6,23 @@
 #include <vector>
 
 #include "framework/CCmdTarget.h"
+#include "framework/Geometry.h"
 
 namespace zq {
 
 class CFrameWnd;
 class CView;
 class CDocument;
+
+// One entry of a context menu; an entry with children is a submenu, one without text a
+// separator.
+struct CMenuSpec {
+  std::string text;
+  int command = 0;
+  bool enabled = true;
+  bool checked = false;
+  std::vector<CMenuSpec> children;
+};
 
 class IFrameHost {
 public:
@@ -23,6 +34,10 @@ public:
   virtual void MainTitleChanged(const std::string& title) {}
   // Start-up shows the main window once the templates exist.
   virtual void ShowMainWindow() {}
+  // The status bar's editor pane.
+  virtual void StatusTextChanged(const std::string& text) {}
+  // Shows a context menu at a point of a view; the chosen command, 0 for none.
+  virtual int TrackPopupMenu(CView* view, const std::vector<CMenuSpec>& items, CPoint client) { return 0; }
 };
 
 class CMainFrame : public CCmdTarget {
@@ -51,6 +66,10 @@ public:
   // The main window's title: the program name and the active document's title.
   std::string MainTitle() const;
 
+  // The editors' status text (the status bar's editor pane).
+  void SetStatusText(const std::string& text);
+  const std::string& StatusText() const { return m_statusText; }
+
   // The command chain: active view, its document, the active frame, this main frame.
   std::vector<CCmdTarget*> CommandChain();
 
@@ -58,6 +77,7 @@ private:
   std::vector<std::unique_ptr<CFrameWnd>> m_frames;
   CFrameWnd* m_active = nullptr;
   IFrameHost* m_host = nullptr;
+  std::string m_statusText;
 };
 
 }  // namespace zq

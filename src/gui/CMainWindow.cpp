@@ -10,9 +10,14 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTimer>
+#include <QLabel>
+#include <QToolBar>
 #include <QUrl>
 
 #include "app/CCadApp.h"
+#include "app/CToolBarLayout.h"
+#include "gui/CColorChangeBar.h"
+#include "gui/ToolIcons.h"
 #include "common/PathRules.h"
 #include "framework/CFrameWnd.h"
 #include "framework/CView.h"
@@ -28,8 +33,131 @@ CMainWindow::CMainWindow() : m_mdi(new QMdiArea(this)) {
   resize(1024, 768);
   connect(m_mdi, &QMdiArea::subWindowActivated, this, &CMainWindow::OnSubWindowActivated);
   BuildMenus();
-  statusBar()->showMessage("Ready");
+  // Pane 1 is the editors' pane: it stretches and is at least 300 pixels wide.
+  m_statusPane = new QLabel;
+  m_statusPane->setMinimumWidth(300);
+  statusBar()->addWidget(m_statusPane, 1);
+  for (const char* indicator : {"CAP", "NUM", "SCRL"}) statusBar()->addPermanentWidget(new QLabel(indicator));
+  auto* idle = new QTimer(this);
+  connect(idle, &QTimer::timeout, this, &CMainWindow::UpdateCommandStates);
+  idle->start(250);
 }
+
+void CMainWindow::SetApp(CCadApp* app) {
+  m_app = app;
+  if (!app) return;
+  if (!m_mainBar) BuildToolBars();
+  if (!m_colorChange) {
+    m_colorChange = new CColorChangeBar(app->ColorChangeBar(), this);
+    addDockWidget(Qt::RightDockWidgetArea, m_colorChange);
+    m_colorChange->setFloating(true);
+    m_colorChange->move(300, 400);
+    m_colorChange->hide();
+  }
+  app->SetColorChangeBarHandler([this](bool show) {
+    if (m_colorChange && m_colorChange->isVisible() != show) m_colorChange->setVisible(show);
+  });
+}
+
+QAction* CMainWindow::MakeCommand(int id, const QString& text, const QString& tip) {
+  auto it = m_commands.find(id);
+  if (it != m_commands.end()) return it->second;
+  auto* a = new QAction(text, this);
+  QIcon icon = ToolIcon(id);
+  if (!icon.isNull()) a->setIcon(icon);
+  a->setData(id);
+  a->setToolTip(tip);
+  connect(a, &QAction::triggered, this, [this, id] {
+    if (m_app) m_app->Execute(id);
+    UpdateCommandStates();
+  });
+  m_commands[id] = a;
+  return a;
+}
+
+QAction* CMainWindow::CommandAction(int id) const {
+  auto it = m_commands.find(id);
+  return it == m_commands.end() ? nullptr : it->second;
+}
+
+void CMainWindow::BuildToolBars() {
+  m_mainBar = addToolBar("Main");
+  m_mainBar->setObjectName("MainToolBar");
+  struct Item { int id; const char* text; };
+  for (Item i : {Item{ID_FILE_NEW, "New"}, Item{ID_FILE_OPEN, "Open"}, Item{ID_FILE_SAVE, "Save"},
+                 Item{0, nullptr}, Item{ID_EDIT_CUT, "Cut"}, Item{ID_EDIT_COPY, "Copy"},
+                 Item{ID_EDIT_PASTE, "Paste"}, Item{0, nullptr}, Item{ID_EDIT_UNDO, "Undo"},
+                 Item{ID_EDIT_REDO, "Redo"}}) {
+    if (!i.text) m_mainBar->addSeparator();
+    else m_mainBar->addAction(MakeCommand(i.id, i.text, i.text));
+  }
+  m_editBar = addToolBar("Edit");
+  m_editBar->setObjectName("EditToolBar");
+  m_linkBar = addToolBar("Link");
+  m_linkBar->setObjectName("LinkToolBar");
+  for (const auto& b : CToolBarLayout::LinkButtons()) m_linkBar->addAction(MakeCommand(b.id, b.shortName, b.tooltip));
+  m_viewBar = addToolBar("View");
+  m_viewBar->setObjectName("ViewToolBar");
+  for (const auto& b : CToolBarLayout::EditButtons()) MakeCommand(b.id, b.shortName, b.tooltip)->setCheckable(true);
+  for (const auto& b : CToolBarLayout::ViewButtons()) MakeCommand(b.id, b.shortName, b.tooltip)->setCheckable(true);
+  RebuildToolBars();
+}
+
+void CMainWindow::RebuildToolBars() {
+  if (!m_editBar || !m_app) return;
+  m_editBar->clear();
+  for (int id : CToolBarLayout::EditToolBar(m_app->Settings().editToolBar)) {
+    if (id == 0) m_editBar->addSeparator();
+    else m_editBar->addAction(CommandAction(id));
+  }
+  m_viewBar->clear();
+  for (int id : CToolBarLayout::ViewToolBar(m_app->Settings().viewToolBar)) m_viewBar->addAction(CommandAction(id));
+}
+
+void CMainWindow::UpdateCommandStates() {
+  if (!m_app) return;
+  for (auto& [id, a] : m_commands) {
+    CCmdUI ui = m_app->Update(id);
+    a->setEnabled(ui.Enabled());
+    if (a->isCheckable()) a->setChecked(ui.Checked());
+  }
+}
+
+namespace {
+void FillMenu(QMenu* menu, const std::vector<CMenuSpec>& items) {
+  for (const CMenuSpec& item : items) {
+    if (item.text.empty() && item.children.empty()) {
+      menu->addSeparator();
+    } else if (!item.children.empty()) {
+      FillMenu(menu->addMenu(QString::fromStdString(item.text)), item.children);
+    } else {
+      QAction* a = menu->addAction(QString::fromStdString(item.text));
+      a->setData(item.command);
+      a->setEnabled(item.enabled);
+      if (item.checked) {
+        a->setCheckable(true);
+        a->setChecked(true);
+      }
+    }
+  }
+}
+}  // namespace
+
+int CMainWindow::TrackPopupMenu(CView* view, const std::vector<CMenuSpec>& items, CPoint client) {
+  QWidget* at = this;
+  for (auto& [frame, sub] : m_subs)
+    if (auto* w = qobject_cast<CViewWidget*>(sub->widget()); w && w->View() == view) at = w->viewport();
+  QMenu menu(this);
+  FillMenu(&menu, items);
+  QAction* chosen = menu.exec(at->mapToGlobal(QPoint(client.x, client.y)));
+  return chosen ? chosen->data().toInt() : 0;
+}
+
+void CMainWindow::StatusTextChanged(const std::string& text) {
+  if (m_statusPane) m_statusPane->setText(QString::fromStdString(text));
+}
+
+QString CMainWindow::StatusPaneText() const { return m_statusPane ? m_statusPane->text() : QString(); }
 
 CMainWindow::~CMainWindow() = default;
 
@@ -136,7 +264,11 @@ void CMainWindow::FrameTitleChanged(CFrameWnd* frame) {
 
 void CMainWindow::MainTitleChanged(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
 
-void CMainWindow::ShowMainWindow() { show(); }
+void CMainWindow::ShowMainWindow() {
+  // The settings are loaded by now: the tool bars take their stored visibility.
+  RebuildToolBars();
+  show();
+}
 
 CViewWidget* CMainWindow::ViewWidgetOf(CFrameWnd* frame) const {
   auto it = m_subs.find(frame);

@@ -6,22 +6,26 @@
 
 #include "framework/CMainFrame.h"
 
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QToolBar;
 
 namespace zq {
 
 class CCadApp;
 class CFrameWnd;
 class CViewWidget;
+class CColorChangeBar;
 
 class CMainWindow : public QMainWindow, public IFrameHost {
   Q_OBJECT
 public:
   CMainWindow();
   ~CMainWindow() override;
-  void SetApp(CCadApp* app) { m_app = app; }
+  // Connects the application: its tool bars, bars and the Color Change bar's model.
+  void SetApp(CCadApp* app);
 
   // IFrameHost
   void FrameCreated(CFrameWnd* frame) override;
@@ -30,6 +34,16 @@ public:
   void FrameTitleChanged(CFrameWnd* frame) override;
   void MainTitleChanged(const std::string& title) override;
   void ShowMainWindow() override;
+  void StatusTextChanged(const std::string& text) override;
+  int TrackPopupMenu(CView* view, const std::vector<CMenuSpec>& items, CPoint client) override;
+
+  // Rebuilds the edit and view tool bars from the stored visibility lists.
+  void RebuildToolBars();
+  // Runs every tool button's and menu item's update rule (the framework's idle update).
+  void UpdateCommandStates();
+  QAction* CommandAction(int id) const;
+  CColorChangeBar* ColorChangeBar() const { return m_colorChange; }
+  QString StatusPaneText() const;
 
   QMdiArea* MdiArea() const { return m_mdi; }
   CViewWidget* ViewWidgetOf(CFrameWnd* frame) const;
@@ -42,6 +56,8 @@ protected:
 
 private:
   void BuildMenus();
+  void BuildToolBars();
+  QAction* MakeCommand(int id, const QString& text, const QString& tip);
   QAction* AddCommand(QMenu* menu, const QString& text, int id, const QKeySequence& key = {});
   void UpdateMenu(QMenu* menu);
   void FillRecentMenu();
@@ -53,6 +69,13 @@ private:
   std::map<CFrameWnd*, QMdiSubWindow*> m_subs;
   std::map<QMdiSubWindow*, CFrameWnd*> m_frames;
   bool m_activating = false;
+  std::map<int, QAction*> m_commands;
+  QToolBar* m_mainBar = nullptr;
+  QToolBar* m_editBar = nullptr;
+  QToolBar* m_linkBar = nullptr;
+  QToolBar* m_viewBar = nullptr;
+  QLabel* m_statusPane = nullptr;
+  CColorChangeBar* m_colorChange = nullptr;
 };
 
 }  // namespace zq

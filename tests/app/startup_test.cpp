@@ -10,6 +10,7 @@
 #include "framework/CDocTemplate.h"
 #include "framework/CMainFrame.h"
 #include "framework/CScriptedPlatform.h"
+#include "palette/CPaletteBarModel.h"
 
 using namespace zq;
 
@@ -124,7 +125,7 @@ TEST_F(StartUp, DispatchFollowsTheExtension) {
   EXPECT_TRUE(platform->Messages().empty());
 
   // Types whose editors come later say so plainly.
-  for (const char* ext : {".asc", ".aob", ".acl", ".col", ".dpw"}) {
+  for (const char* ext : {".dpw"}) {
     platform->ClearMessages();
     EXPECT_EQ(app->OpenDocumentFile(dir + "/thing" + ext), nullptr) << ext;
     EXPECT_NE(platform->LastMessage().find("not supported yet"), std::string::npos) << ext;
@@ -143,4 +144,18 @@ TEST_F(StartUp, FileOpenTakesOnlyTheProgramsExtensions) {
   platform->QueueFile(p);
   app->Execute(ID_FILE_OPEN);
   EXPECT_EQ(CharacterDocs(), 1u);
+}
+
+TEST_F(StartUp, PaletteFilesOpenIntoTheBarWithoutAWindow) {
+  ASSERT_TRUE(Start());
+  // A ".col" of 512 bytes: 256 colour words.
+  Bytes col(512, 0);
+  col[2] = 0x1F;  // entry 1 red
+  ASSERT_TRUE(WriteFileAtomic(dir + "/warm.col", col));
+  CDocument* pal = app->OpenDocumentFile(dir + "/warm.col");
+  ASSERT_NE(pal, nullptr);
+  EXPECT_TRUE(app->GetMainFrame()->Frames().empty());
+  EXPECT_EQ(app->PaletteTemplate()->Documents().size(), 1u);
+  // New character documents take the current palette.
+  EXPECT_EQ(app->CurrentPalettePath(), pal->GetPathName());
 }

@@ -303,8 +303,8 @@ TEST_F(AcgFile, MissingFilesUnknownExtensionsAndFailedWrites) {
   m_platform->ClearMessages();
   EXPECT_EQ(bank.Load(PathOf("x.bmp")), 0);
   EXPECT_TRUE(m_platform->Messages().empty());
-  EXPECT_EQ(bank.Load(PathOf("x.cgx")), 0);
-  EXPECT_EQ(m_platform->LastMessage(), "Reading .cgx files is not supported yet.");
+  EXPECT_EQ(bank.Load(PathOf("x.cgx")), 0);  // the legacy reader has the same rule
+  EXPECT_EQ(m_platform->LastMessage(), "[" + PathOf("x.cgx") + "] is not found.\n");
 
   bank.CreateBank(32, 32, 8, kBankFourBit);
   std::string upper = PathOf("UPPER.ACG");

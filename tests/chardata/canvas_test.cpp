@@ -340,7 +340,9 @@ TEST(Canvas, ClipboardCarriesThePackedBitmap) {
   EXPECT_EQ(back.GetPixel(1, 1), 0x42);
   EXPECT_EQ(back.GetColor(0x42), 0xABCDEFu);
   EXPECT_EQ(Lit(back).size(), 1u);
-  EXPECT_EQ(back.PasteFromClipboard(8), 0);  // grey conversion is not available yet
+  EXPECT_EQ(back.PasteFromClipboard(8), 1);  // converted to four greys
+  EXPECT_EQ(back.BitCount(), 8);
+  EXPECT_EQ(back.Width(), 5);
 }
 
 TEST(Canvas, MalformedBitmapsAreRefused) {

@@ -54,10 +54,11 @@ TEST(MainWindow, StartsWithAPathIntoOneCharacterWindow) {
     CViewWidget* view = window.ViewWidgetOf(frame);
     ASSERT_NE(view, nullptr);
     QImage img = view->Render();
-    // Zoom 3: the white character covers the first 24 x 24 pixels, black follows.
-    EXPECT_EQ(img.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
-    EXPECT_EQ(img.pixel(23, 23) & 0xFFFFFF, 0xFFFFFFu);
-    EXPECT_EQ(img.pixel(24, 24) & 0xFFFFFF, 0x000000u);
+    // Zoom 3: the white character covers the first 24 x 24 pixels (grid lines aside), black
+    // follows.
+    EXPECT_EQ(img.pixel(12, 12) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(img.pixel(22, 22) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(img.pixel(36, 36) & 0xFFFFFF, 0x000000u);
     app.ExitInstance();
     window.SetApp(nullptr);
   }

@@ -1,0 +1,47 @@
+#include "chardata/CgxImport.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "chardata/CCharBank.h"
+#include "chardata/CgxFile.h"
+#include "common/PathRules.h"
+#include "common/TextFormat.h"
+#include "framework/IPlatform.h"
+
+namespace zq {
+
+int ImportCharacterFile(CCharBank& bank, const std::string& path, const CharacterImportOptions& options,
+                        uint32_t* palette) {
+  int kind = 0;
+  if (ExtensionIs(path, ".bmp")) {
+    kind = bank.ImportBitmapFile(path, options.colours, options.wrap, options.full ? 6 : 3, palette);
+  } else if (ExtensionIs(path, ".cgx")) {
+    // The reader itself is silent about a wrong length; the missing file and read errors it
+    // reports.
+    std::error_code ec;
+    uintmax_t size = std::filesystem::file_size(path, ec);
+    Bytes file;
+    if (ec || size <= kCgxLength8 + 4096) {
+      if (!bank.OpenForRead(path, file)) return 0;
+      kind = bank.ReadCgxData(file);
+    }
+    if (kind == 0) ShowMessage(CCharBank::kMsgUnknownFormat);
+  } else if (ExtensionIs(path, ".acg")) {
+    kind = bank.Load(path);
+  } else {
+    ShowMessage(Format("[%s] is not a character file that can be imported.", path.c_str()));
+    return 0;
+  }
+  return kind == 2 || kind == 3 || kind == 6 ? kind : 0;
+}
+
+std::string ImportedDocumentPath(const std::string& source) {
+  size_t name = source.find_last_of("/\\");
+  name = name == std::string::npos ? 0 : name + 1;
+  size_t dot = source.rfind('.');
+  if (dot == std::string::npos || dot < name) return source + ".acg";
+  return source.substr(0, dot) + ".acg";
+}
+
+}  // namespace zq

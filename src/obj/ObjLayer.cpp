@@ -1,1 +1,0 @@
-// OBJ layer: sequences of OBJs, animations and their files.

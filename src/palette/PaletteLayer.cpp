@@ -1,1 +1,0 @@
-// Palette layer: colours, palette files, palette documents.

@@ -1,1 +1,0 @@
-// Screen layer: background maps, their files and editing.

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "app/CCadApp.h"
+#include "app/CToolBarLayout.h"
+#include "app/CToolState.h"
+#include "charedit/CCadDoc.h"
+#include "charedit/CadCommands.h"
+#include "framework/CDocTemplate.h"
+#include "framework/CScriptedPlatform.h"
+
+using namespace zq;
+
+TEST(ToolState, EffectiveToolFollowsTheDocumentKind) {
+  CToolState t;
+  struct Case { int tool; CToolState::DocKind kind; bool sel; int expect; };
+  const Case cases[] = {
+      {kToolPen, CToolState::kNone, false, 0},
+      {kToolPen, CToolState::kCharacter, false, kToolPen},
+      {kToolStamp, CToolState::kCharacter, false, kToolMark},
+      {kToolPen, CToolState::kCharacter, true, kToolMark},
+      {kToolHand, CToolState::kCharacter, true, kToolHand},
+      {kToolReorder, CToolState::kCharacter, true, kToolReorder},
+      {kToolPen, CToolState::kScreen, false, kToolMark},
+      {kToolStamp, CToolState::kScreen, true, kToolStamp},
+      {kToolPalette, CToolState::kScreen, true, kToolMark},
+      {kToolPalette, CToolState::kObj, false, kToolPalette},
+      {kToolLine, CToolState::kObj, false, kToolMark},
+  };
+  for (const Case& c : cases) {
+    t.currentTool = c.tool;
+    EXPECT_EQ(t.EffectiveTool(c.kind, c.sel), c.expect) << c.tool << " kind " << c.kind;
+  }
+  t.currentTool = kToolPen;
+  EXPECT_TRUE(t.ToolChecked(kToolMark, CToolState::kScreen, false));
+  EXPECT_FALSE(t.ToolChecked(kToolPen, CToolState::kScreen, false));
+  EXPECT_FALSE(CToolState::ToolEnabled(kToolPen, CToolState::kScreen));
+  EXPECT_TRUE(CToolState::ToolEnabled(kToolStamp, CToolState::kObj));
+}
+
+namespace {
+struct AppTools : ::testing::Test {
+  ScopedScriptedPlatform platform;
+  std::string dir;
+  std::unique_ptr<CCadApp> app;
+  void SetUp() override {
+    char t[] = "/tmp/zqtoolsXXXXXX";
+    dir = ::mkdtemp(t);
+    ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    app = std::make_unique<CCadApp>();
+    app->SetProgramFolder(dir);
+    ASSERT_TRUE(app->InitInstance());
+  }
+};
+}  // namespace
+
+TEST_F(AppTools, WithNoDocumentToolsAreDisabledAndPenWidthsEnabled) {
+  EXPECT_EQ(app->Tools().currentTool, kToolPen);  // fresh settings: the Pen
+  EXPECT_EQ(app->Tools().penWidth, 1);
+  EXPECT_FALSE(app->Update(kToolPen).Enabled());
+  EXPECT_TRUE(app->Update(32827).Enabled());
+  EXPECT_TRUE(app->Update(32827).Checked());
+  app->Execute(32829);
+  EXPECT_EQ(app->Tools().penWidth, 3);
+  EXPECT_FALSE(app->Update(kCmdMarkMode).Enabled());
+  EXPECT_EQ(app->EffectiveTool(), 0);
+}
+
+TEST_F(AppTools, ChoosingPenEndsAFloatingSelectionAndZoomKeepsIt) {
+  platform->QueueDialog(IDOK);  // the new-character choice: normal, 4-bit
+  CDocument* d = app->CharacterTemplate()->OpenDocumentFile("", true);
+  auto* doc = dynamic_cast<CCadDoc*>(d);
+  ASSERT_NE(doc, nullptr);
+  doc->SelectRect(0, 0, 15, 15);
+  ASSERT_TRUE(doc->HasSelection());
+  EXPECT_EQ(app->EffectiveTool(), kToolMark);
+  EXPECT_TRUE(app->Update(kToolMark).Checked());
+  app->Execute(kToolZoom);
+  EXPECT_TRUE(doc->HasSelection());
+  app->Execute(kToolPen);
+  EXPECT_FALSE(doc->HasSelection());
+  EXPECT_EQ(app->EffectiveTool(), kToolPen);
+}
+
+TEST_F(AppTools, ColourChangeShowsItsBarAndOtherToolsHideIt) {
+  std::vector<bool> shown;
+  app->SetColorChangeBarHandler([&](bool on) { shown.push_back(on); });
+  app->Execute(kToolColorChange);
+  app->Execute(kToolLine);
+  app->Execute(kToolBox);  // already hidden: left alone
+  EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+}
+
+TEST(ToolBarLayout, SeparatorsOnlyAfterVisibleGroups) {
+  std::array<int, 22> all;
+  all.fill(1);
+  auto full = CToolBarLayout::EditToolBar(all);
+  ASSERT_EQ(full.size(), 24u);
+  EXPECT_EQ(full[14], 0);
+  EXPECT_EQ(full[20], 0);
+  std::array<int, 22> some{};
+  some[2] = 1;   // Pen
+  some[21] = 1;  // Grid; no transform visible
+  EXPECT_EQ(CToolBarLayout::EditToolBar(some), (std::vector<int>{32776, 0, 32789}));
+  std::array<int, 17> view{};
+  view[0] = view[2] = 1;
+  EXPECT_EQ(CToolBarLayout::ViewToolBar(view), (std::vector<int>{33044, 32798}));
+}

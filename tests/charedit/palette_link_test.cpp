@@ -1,0 +1,122 @@
+// The character document's colours come from the palette bar's documents: the current palette,
+// or on a true-colour display the open palette whose path is the related palette.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "charedit/CCadDoc.h"
+#include "charedit/ICadAppServices.h"
+#include "framework/CDocTemplate.h"
+#include "framework/CScriptedPlatform.h"
+#include "palette/CDclTypeDoc.h"
+#include "palette/CPaletteBarModel.h"
+
+using namespace zq;
+
+namespace {
+
+struct PaletteLink : ::testing::Test {
+  ScopedScriptedPlatform platform;
+  CPaletteBarModel bar;
+  CDocTemplate tpl{196, "ZQ-YMP-CHARACTER\nPalette\nPalette\nPaletteFile (*.dcl)\n.dcl\nZQ-YMP-CAD.DCL\nZQ-YMP-CAD DCL",
+                   [] { return std::make_unique<CDclTypeDoc>(); }, nullptr, nullptr};
+
+  void SetUp() override {
+    char t[] = "/tmp/zqpallinkXXXXXX";
+    ASSERT_EQ(::chdir(::mkdtemp(t)), 0);
+    SetPaletteBar(&bar);
+    bar.SetDocTemplate(&tpl);
+  }
+  void TearDown() override {
+    tpl.CloseAllDocuments();
+    SetPaletteBar(nullptr);
+  }
+  CDclTypeDoc* Palette(int index, PaletteColor colour) {
+    CDclTypeDoc* p = bar.NewPalette();
+    EXPECT_NE(p, nullptr);
+    PaletteSet set = p->Colors();
+    set[size_t(index)] = colour;
+    p->SetColors(set);
+    return p;
+  }
+};
+
+TEST_F(PaletteLink, TheColourTableHoldsRedInTheHighByte) {
+  CDclTypeDoc* p = Palette(0x12, 0x000000FF);  // red, as palettes keep it
+  bar.Select(p);
+  CCadDoc doc;
+  ASSERT_TRUE(doc.CreateNew(kBankFourBit));
+  EXPECT_EQ(doc.GetRelatedPalette(), p->GetPathName());
+  EXPECT_EQ(doc.Bank().GetColor(0x12), 0x00FF0000u);
+  EXPECT_EQ(doc.GetColor(1, 2), 0x00FF0000u);
+}
+
+TEST_F(PaletteLink, TheRelatedPaletteWinsOnATrueColourDisplay) {
+  CDclTypeDoc* first = Palette(0x12, 0x000000FF);
+  CDclTypeDoc* second = Palette(0x12, 0x00FF0000);  // blue
+  bar.Select(first);
+  CCadDoc doc;
+  ASSERT_TRUE(doc.CreateNew(kBankFourBit));
+  doc.SetRelatedPalette(second->GetPathName());
+  doc.ApplyPalette();
+  EXPECT_EQ(doc.Bank().GetColor(0x12), 0x000000FFu);
+  // A floating image takes the colours too.
+  doc.SelectRect(0, 0, 7, 7);
+  bar.Select(second);
+  doc.SetRelatedPalette("/nowhere/closed.acl");
+  doc.ApplyPalette();
+  EXPECT_EQ(doc.Floating().Image()->GetColor(0x12), 0x000000FFu);
+}
+
+TEST_F(PaletteLink, TheBarsCellAndMarksServeTheTools) {
+  Palette(0, 0);
+  ICadAppServices& app = CadAppServices();
+  bar.SetSelectedCell(5, 2);
+  int palette = -1, colour = -1;
+  app.CurrentColor(palette, colour);
+  EXPECT_EQ(palette, 2);
+  EXPECT_EQ(colour, 5);
+  CCadDoc doc;
+  ASSERT_TRUE(doc.CreateNew(kBankFourBit));
+  doc.ToolAction(2, CPoint(1, 1));
+  EXPECT_EQ(doc.Bank().GetPixel(1, 1), 0x25);
+  doc.Bank().SetPixelEx(4, 4, 0x2B, false);
+  doc.PickColor(CPoint(4, 4));
+  EXPECT_EQ(bar.SelectedColumn(), 0xB);
+  EXPECT_EQ(bar.SelectedRow(), 2);
+  bar.ToggleMark(7);
+  EXPECT_FALSE(app.IsColorUsable(7));
+  EXPECT_TRUE(app.IsColorUsable(8));
+  EXPECT_EQ(app.OpenPalettePaths().size(), 1u);
+}
+
+TEST_F(PaletteLink, AForeignPictureIsPastedInFourGreyLevels) {
+  CDclTypeDoc* p = Palette(0, 0x000000);
+  PaletteSet set = p->Colors();
+  set[1] = 0x555555;
+  set[2] = 0xAAAAAA;
+  set[3] = 0xFFFFFF;
+  p->SetColors(set);
+  bar.Select(p);
+  // A 24-bit picture from another program: black, dark, light and white, bottom-up.
+  Bytes packed(40 + 12, 0);
+  PutLE32(packed.data(), 40);
+  PutLE32(packed.data() + 4, 4);
+  PutLE32(packed.data() + 8, 1);
+  PutLE16(packed.data() + 12, 1);
+  PutLE16(packed.data() + 14, 24);
+  const uint8_t levels[4] = {0x00, 0x40, 0xA0, 0xFF};
+  for (int i = 0; i < 4; ++i)
+    for (int c = 0; c < 3; ++c) packed[40 + size_t(i) * 3 + size_t(c)] = levels[i];
+  CDataObject data;
+  data.SetData(kFormatPackedBitmap, packed);
+  platform->SetClipboard(data);
+  CCadDoc doc;
+  ASSERT_TRUE(doc.CreateNew(kBankFourBit));
+  ASSERT_TRUE(doc.PasteFromClipboard(8, 8));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(doc.Bank().GetPixel(8 + i, 8), i);
+  EXPECT_EQ(doc.Floating().Rect(), PixelRect(8, 8, 11, 8));
+}
+
+}  // namespace
