@@ -22,6 +22,8 @@
 #include "framework/CView.h"
 #include "framework/IPlatform.h"
 #include "app/CScrFrame.h"
+#include "chardata/CBmpImportDlg.h"
+#include "chardata/CCgxImportDlg.h"
 #include "obj/CObjDoc.h"
 #include "screen/CScrDoc.h"
 #include "screen/CScrView.h"
@@ -290,7 +292,62 @@ void CCadApp::ChooseTool(int id) {
   }
 }
 
+CDocument* CCadApp::ImportCharacterDocument(const std::function<bool(CCadDoc&)>& fill) {
+  auto* doc = dynamic_cast<CCadDoc*>(m_tpl[0]->CreateNewDocument());
+  if (!doc) return nullptr;
+  if (!fill(*doc)) {
+    m_tpl[0]->RemoveDocument(doc);
+    return nullptr;
+  }
+  if (!m_tpl[0]->CreateNewFrame(doc)) {
+    doc->OnCloseDocument();
+    return nullptr;
+  }
+  DocumentSetChanged();
+  return doc;
+}
+
+CDocument* CCadApp::OnImportCgx() {
+  CCgxImportDlg dlg;
+  if (Platform().RunDialog(dlg) != IDOK) return nullptr;
+  std::string chr = dlg.Character(), col = dlg.Color();
+  CDocument* doc = ImportCharacterDocument([&](CCadDoc& d) { return d.ImportCharacters(chr); });
+  // A named colour file comes in as with Open Color.
+  if (doc && !col.empty()) PaletteBar().OpenPath(col);
+  return doc;
+}
+
+CDocument* CCadApp::OnImportBmp() {
+  std::string path;
+  if (!CBmpImportDlg::ChooseFile(path)) return nullptr;
+  CBmpImportDlg dlg;
+  if (Platform().RunDialog(dlg) != IDOK) return nullptr;
+  return ImportCharacterDocument(
+      [&](CCadDoc& d) { return d.ImportBitmap(path, dlg.colours, dlg.wrap, dlg.full); });
+}
+
+CDocument* CCadApp::OnImportScr() {
+  CDocument* doc = CScrDoc::ReadScrFileCommand(*m_tpl[1]);
+  if (doc) DocumentSetChanged();
+  return doc;
+}
+
+void CCadApp::OnImportCol() {
+  FileDialogRequest req;
+  req.filter = "COL files (*.col)|*.col||";
+  req.defaultExt = ".col";
+  std::string path;
+  if (Platform().FileDialog(req, path)) PaletteBar().OpenPath(path);
+}
+
 bool CCadApp::OnCommand(int id) {
+  switch (id) {
+    case ID_IMPORT_CGX: OnImportCgx(); return true;
+    case ID_IMPORT_BMP: OnImportBmp(); return true;
+    case ID_IMPORT_SCR: OnImportScr(); return true;
+    case ID_IMPORT_COL: OnImportCol(); return true;
+    default: break;
+  }
   if (CToolState::IsTool(id)) {
     ChooseTool(id);
     return true;
@@ -351,7 +408,11 @@ bool CCadApp::OnUpdateCommand(CCmdUI& ui) {
   }
   switch (ui.Id()) {
     case ID_FILE_NEW:
-    case ID_FILE_OPEN: ui.Enable(true); return true;
+    case ID_FILE_OPEN:
+    case ID_IMPORT_CGX:
+    case ID_IMPORT_BMP:
+    case ID_IMPORT_SCR:
+    case ID_IMPORT_COL: ui.Enable(true); return true;
     default: return CWinApp::OnUpdateCommand(ui);
   }
 }

@@ -54,6 +54,11 @@ public:
   void OnFileOpen();
   // File New: the type choice, then a new document of that type.
   void OnFileNew();
+  // The import commands: a dialog, then a new document filled by the import and shown.
+  CDocument* OnImportCgx();
+  CDocument* OnImportBmp();
+  CDocument* OnImportScr();
+  void OnImportCol();
 
   bool OnCommand(int id) override;
   bool OnUpdateCommand(CCmdUI& ui) override;
@@ -88,6 +93,10 @@ public:
   const std::string& ObjPreviewPaletteName() const { return m_objPreviewPalette; }
   int DisplayBits() const { return m_displayBits; }
   int DisplayPlanes() const { return m_displayPlanes; }
+
+  // Import command ids.
+  enum : int { ID_IMPORT_CGX = 32796, ID_IMPORT_SCR = 32851, ID_IMPORT_COL = 32879, ID_IMPORT_BMP = 32883,
+               ID_IMPORT_OBJ = 32900 };
 
   // File Open's filter and extension rule.
   static constexpr const char* kOpenFilter = "ZTR files (*.acg;*.asc;*.aob;*.acl)|*.acg;*.asc;*.aob;*.acl||";
@@ -160,6 +169,8 @@ private:
   void CreateTemplates();
   void CreatePreviewProject();
   CDocument* ActivateIfOpen(CDocTemplate* t, const std::string& path);
+  // A new character document filled by `fill`, shown in a window; destroyed when it fails.
+  CDocument* ImportCharacterDocument(const std::function<bool(CCadDoc&)>& fill);
 
   std::vector<std::string> m_args;
   std::string m_programFolder;

@@ -52,7 +52,7 @@ CColorHSVDlgWindow::CColorHSVDlgWindow(CColorHSVDlg& model, QWidget* parent) : Q
   auto* left = new QVBoxLayout;
   columns->addLayout(left);
   BuildGrid();
-  left->addWidget(m_grid, 1);
+  left->addWidget(m_grid);
   auto* transfer = new QHBoxLayout;
   m_take = new QPushButton(">>");
   m_take->setObjectName("take");
@@ -64,6 +64,7 @@ CColorHSVDlgWindow::CColorHSVDlgWindow(CColorHSVDlg& model, QWidget* parent) : Q
   transfer->addWidget(m_put);
   transfer->addWidget(m_take);
   left->addLayout(transfer);
+  left->addStretch(1);
 
   // ---- right: the current colour ---------------------------------------------------------------
   auto* right = new QVBoxLayout;
@@ -262,7 +263,8 @@ void CColorHSVDlgWindow::BuildGrid() {
   m_grid = new CTintmeshWidget;
   m_grid->setObjectName("grid");
   m_grid->UsePlatformServices(true);
-  m_grid->setMinimumSize(264, 264);
+  // Square cells: sixteen of 17 pixels with the labels and markers around them.
+  m_grid->setFixedSize(300, 300);
   m_grid->SetPaletteSize(256);
   m_grid->SetViewPort(16, 16, 0);
   m_grid->SetSelection(0, short(m_model.SelectedCell()));

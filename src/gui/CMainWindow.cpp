@@ -179,6 +179,13 @@ void CMainWindow::BuildMenus() {
   AddCommand(file, "&Save", ID_FILE_SAVE, QKeySequence::Save);
   AddCommand(file, "Save &As...", ID_FILE_SAVE_AS);
   file->addSeparator();
+  QMenu* import = file->addMenu("&Import");
+  AddCommand(import, "&CGX...", CCadApp::ID_IMPORT_CGX);
+  AddCommand(import, "&SCR...", CCadApp::ID_IMPORT_SCR);
+  AddCommand(import, "&BMP...", CCadApp::ID_IMPORT_BMP);
+  AddCommand(import, "C&OL...", CCadApp::ID_IMPORT_COL);
+  connect(import, &QMenu::aboutToShow, this, [this, import] { UpdateMenu(import); });
+  file->addSeparator();
   m_recentMenu = file->addMenu("Recent &Files");
   file->addSeparator();
   QAction* exit = file->addAction("E&xit");
@@ -187,6 +194,17 @@ void CMainWindow::BuildMenus() {
     UpdateMenu(file);
     FillRecentMenu();
   });
+
+  QMenu* edit = menuBar()->addMenu("&Edit");
+  AddCommand(edit, "&Undo", ID_EDIT_UNDO, QKeySequence::Undo);
+  AddCommand(edit, "&Redo", ID_EDIT_REDO, QKeySequence::Redo);
+  edit->addSeparator();
+  AddCommand(edit, "Cu&t", ID_EDIT_CUT, QKeySequence::Cut);
+  AddCommand(edit, "&Copy", ID_EDIT_COPY, QKeySequence::Copy);
+  AddCommand(edit, "&Paste", ID_EDIT_PASTE, QKeySequence::Paste);
+  AddCommand(edit, "&Delete", 32813, QKeySequence::Delete);
+  AddCommand(edit, "Select &All", 32894, QKeySequence::SelectAll);
+  connect(edit, &QMenu::aboutToShow, this, [this, edit] { UpdateMenu(edit); });
 
   QMenu* window = menuBar()->addMenu("&Window");
   window->addAction("&Cascade", m_mdi, &QMdiArea::cascadeSubWindows);

@@ -300,7 +300,7 @@ CTintmeshWidget* CPaletteBar::MakeGrid(const char* objectName) {
   g->setObjectName(objectName);
   // Clipboard and timers go through the platform, like every other transfer of the program.
   g->UsePlatformServices(true);
-  g->setMinimumSize(208, 208);
+  g->setMinimumSize(240, 240);
   g->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   g->SetPaletteSize(256);
   g->SetViewPort(16, 16, 0);

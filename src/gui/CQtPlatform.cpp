@@ -16,7 +16,10 @@
 
 namespace zq {
 
-CQtPlatform::CQtPlatform(std::string settingsPath) : m_settings(std::move(settingsPath)) {}
+CQtPlatform::CQtPlatform(std::string settingsPath) : m_settings(std::move(settingsPath)) {
+  if (auto* clip = QGuiApplication::clipboard())
+    QObject::connect(clip, &QClipboard::dataChanged, this, [this] { m_clipValid = false; });
+}
 
 CQtPlatform::~CQtPlatform() {
   for (auto& [id, t] : m_timers) delete t;
@@ -112,9 +115,19 @@ CDataObject CQtPlatform::FromMime(const QMimeData* mime) {
   return data;
 }
 
-void CQtPlatform::SetClipboard(const CDataObject& data) { QGuiApplication::clipboard()->setMimeData(ToMime(data)); }
+void CQtPlatform::SetClipboard(const CDataObject& data) {
+  QGuiApplication::clipboard()->setMimeData(ToMime(data));
+  m_clipCache = data;
+  m_clipValid = true;
+}
 
-CDataObject CQtPlatform::GetClipboard() { return FromMime(QGuiApplication::clipboard()->mimeData()); }
+CDataObject CQtPlatform::GetClipboard() {
+  if (!m_clipValid) {
+    m_clipCache = FromMime(QGuiApplication::clipboard()->mimeData());
+    m_clipValid = true;
+  }
+  return m_clipCache;
+}
 
 bool CQtPlatform::IsKeyDown(int key) {
   Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();

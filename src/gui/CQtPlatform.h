@@ -45,6 +45,9 @@ private:
   QWidget* m_parent = nullptr;
   CSettingsStore m_settings;
   std::map<int, QTimer*> m_timers;
+  // The clipboard as last converted; update rules ask for it often.
+  CDataObject m_clipCache;
+  bool m_clipValid = false;
   int m_nextTimer = 1;
 };
 

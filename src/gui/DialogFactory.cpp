@@ -13,6 +13,13 @@
 #include "app/CNewTypeDlg.h"
 #include "charedit/CNewCharacterDlg.h"
 #include "framework/IPlatform.h"
+#include "gui/ModelDialogs.h"
+#include "chardata/CBmpImportDlg.h"
+#include "chardata/CCgxImportDlg.h"
+#include "charedit/CPropertyDlg.h"
+#include "charedit/CRotateAngleDlg.h"
+#include "screen/CScrImportDlg.h"
+#include "screen/CScrPropertyDlg.h"
 
 namespace zq {
 namespace {
@@ -70,6 +77,13 @@ int RunDialogWindow(CDialogModel& model, QWidget* parent) {
   if (std::strcmp(kind, "NewType") == 0) return RunNewType(static_cast<CNewTypeDlg&>(model), parent);
   if (std::strcmp(kind, "NewCharacter") == 0)
     return RunNewCharacter(static_cast<CNewCharacterDlg&>(model), parent);
+  if (std::strcmp(kind, "RotateAngle") == 0) return RunRotateAngleDialog(static_cast<CRotateAngleDlg&>(model), parent);
+  if (std::strcmp(kind, "Property") == 0) return RunPropertyDialog(static_cast<CPropertyDlg&>(model), parent);
+  if (std::strcmp(kind, "CgxImport") == 0) return RunCgxImportDialog(static_cast<CCgxImportDlg&>(model), parent);
+  if (std::strcmp(kind, "BmpImport") == 0) return RunBmpImportDialog(static_cast<CBmpImportDlg&>(model), parent);
+  if (std::strcmp(kind, "ScreenProperty") == 0)
+    return RunScrPropertyDialog(static_cast<CScrPropertyDlg&>(model), parent);
+  if (std::strcmp(kind, "ScreenImport") == 0) return RunScrImportDialog(static_cast<CScrImportDlg&>(model), parent);
   QMessageBox::warning(parent, QString::fromStdString(model.Caption()),
                        QString("The \"%1\" dialog is not available yet.").arg(QString::fromStdString(model.Caption())));
   model.OnCancel();

@@ -5,6 +5,7 @@
 #include "charedit/CCadDoc.h"
 #include "framework/CScriptedPlatform.h"
 #include "common/AtomicFile.h"
+#include "common/PngFile.h"
 
 using namespace zq;
 
@@ -55,9 +56,85 @@ TEST(ZqcadCharacters, ErrorsGoToStandardErrorWithTheFixedTexts) {
   EXPECT_NE(junk.status, 0);
   EXPECT_EQ(junk.err, "This file is in an unknown format and cannot be read.\n");
 
-  CliResult ext = RunZqcad({"info", dir + "/x.bmp"}, dir);
+  CliResult ext = RunZqcad({"info", dir + "/x.xyz"}, dir);
   EXPECT_NE(ext.status, 0);
   EXPECT_NE(ext.err.find("not supported"), std::string::npos);
 
   EXPECT_EQ(RunZqcad({}, dir).status, 2);
+}
+
+namespace {
+// A 24-bit bitmap file of w x h pixels, every pixel `rgb`.
+Bytes Bitmap24(int w, int h, uint32_t rgb) {
+  int stride = (w * 3 + 3) / 4 * 4;
+  Bytes b;
+  ByteWriter wr(b);
+  wr.Text("BM");
+  wr.U32(uint32_t(54 + stride * h));
+  wr.U32(0);
+  wr.U32(54);
+  wr.U32(40);
+  wr.U32(uint32_t(w));
+  wr.U32(uint32_t(h));
+  wr.U16(1);
+  wr.U16(24);
+  for (int i = 0; i < 6; ++i) wr.U32(0);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      wr.U8(uint8_t(rgb));
+      wr.U8(uint8_t(rgb >> 8));
+      wr.U8(uint8_t(rgb >> 16));
+    }
+    wr.Fill(0, size_t(stride - w * 3));
+  }
+  return b;
+}
+}  // namespace
+
+TEST(ZqcadCharacters, CgxRoundTripAndBitmapImport) {
+  std::string dir = TempDir();
+  {
+    ScopedScriptedPlatform platform;
+    CCadDoc doc;
+    ASSERT_TRUE(doc.CreateNew(2));
+    doc.Bank().SetPixelEx(9, 1, 0x27, false);
+    ASSERT_TRUE(doc.OnSaveDocument(dir + "/a.acg"));
+  }
+  ASSERT_EQ(RunZqcad({"convert", dir + "/a.acg", dir + "/a.cgx"}, dir).status, 0);
+  ASSERT_EQ(RunZqcad({"convert", dir + "/a.cgx", dir + "/b.acg"}, dir).status, 0);
+  {
+    ScopedScriptedPlatform platform;
+    CCadDoc back;
+    ASSERT_TRUE(back.OnOpenDocument(dir + "/b.acg"));
+    EXPECT_EQ(back.Bank().GetPixel(9, 1), 0x27);
+  }
+  ASSERT_TRUE(WriteFileAtomic(dir + "/pic.bmp", Bitmap24(300, 10, 0xFFFFFF)));
+  CliResult bmp = RunZqcad({"convert", dir + "/pic.bmp", dir + "/pic.acg", "--wrap"}, dir);
+  EXPECT_EQ(bmp.status, 0) << bmp.err;
+  CliResult info = RunZqcad({"info", dir + "/pic.acg"}, dir);
+  EXPECT_EQ(info.status, 0);
+  EXPECT_NE(info.out.find("type: character"), std::string::npos);
+}
+
+TEST(ZqcadCharacters, RenderWritesTheViewsPicture) {
+  std::string dir = TempDir();
+  {
+    ScopedScriptedPlatform platform;
+    CCadDoc doc;
+    ASSERT_TRUE(doc.CreateNew(2));
+    ASSERT_TRUE(doc.OnSaveDocument(dir + "/a.acg"));
+  }
+  CliResult r = RunZqcad({"render", dir + "/a.acg", dir + "/a.png", "--zoom", "2", "--grid"}, dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  Bytes png;
+  ASSERT_EQ(ReadWholeFile(dir + "/a.png", png), ReadResult::Ok);
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+  ASSERT_TRUE(DecodePng(png, w, h, px));
+  EXPECT_EQ(w, 513);  // 256 x 2 + the closing grid line
+  EXPECT_EQ(h, 513);
+  EXPECT_EQ(px[0], 0x00FF00u);  // the character grid
+  EXPECT_EQ(px[size_t(w) + 1], 0x000000u);  // colour 0 of the default greys
+  EXPECT_NE(RunZqcad({"render", dir + "/a.acg", dir + "/b.png", "--zoom", "40"}, dir).status, 0);
+  EXPECT_NE(RunZqcad({"render", dir + "/a.acg", dir + "/b.png", "--palette", dir + "/none.acl"}, dir).status, 0);
 }
