@@ -342,6 +342,16 @@ void CCadApp::OnImportCol() {
 
 bool CCadApp::OnCommand(int id) {
   switch (id) {
+    case kCmdNewColor: PaletteBar().NewPalette(); return true;
+    case kCmdOpenColor: PaletteBar().OpenWithDialog(); return true;
+    case kCmdDeleteColor: PaletteBar().DeleteCurrent(); return true;
+    case kCmdSaveColor: PaletteBar().SaveCurrentAs(); return true;
+    case kCmdSetBgPalette:
+      if (PaletteBar().Current()) m_bgPreviewPalette = PaletteBar().CurrentPath();
+      return true;
+    case kCmdSetObjPalette:
+      if (PaletteBar().Current()) m_objPreviewPalette = PaletteBar().CurrentPath();
+      return true;
     case ID_IMPORT_CGX: OnImportCgx(); return true;
     case ID_IMPORT_BMP: OnImportBmp(); return true;
     case ID_IMPORT_SCR: OnImportScr(); return true;
@@ -407,6 +417,12 @@ bool CCadApp::OnUpdateCommand(CCmdUI& ui) {
     return true;
   }
   switch (ui.Id()) {
+    case kCmdNewColor:
+    case kCmdOpenColor: ui.Enable(PaletteBar().Count() == 0); return true;
+    case kCmdDeleteColor:
+    case kCmdSaveColor:
+    case kCmdSetBgPalette:
+    case kCmdSetObjPalette: ui.Enable(PaletteBar().Count() > 0); return true;
     case ID_FILE_NEW:
     case ID_FILE_OPEN:
     case ID_IMPORT_CGX:

@@ -94,6 +94,9 @@ public:
   int DisplayBits() const { return m_displayBits; }
   int DisplayPlanes() const { return m_displayPlanes; }
 
+  // Palette command ids.
+  enum : int { kCmdNewColor = 32854, kCmdOpenColor = 32855, kCmdDeleteColor = 32856, kCmdSaveColor = 32858,
+               kCmdSetBgPalette = 32891, kCmdSetObjPalette = 32892 };
   // Import command ids.
   enum : int { ID_IMPORT_CGX = 32796, ID_IMPORT_SCR = 32851, ID_IMPORT_COL = 32879, ID_IMPORT_BMP = 32883,
                ID_IMPORT_OBJ = 32900 };

@@ -36,11 +36,37 @@ void ICadAppServices::SelectColorCell(int column, int row) { PaletteBar().SetSel
 
 CGridSetting ICadAppServices::GridSetting() { return CGridSetting::Read(Platform().Settings()); }
 
-int ICadAppServices::DefaultCharacterZoom() {
-  int values[5] = {3, 0, 0, 16, 16};
-  SplitInts(Platform().Settings().GetString("Settings", "DefaultChrWindow"), values, 5);
-  return values[0];
+namespace {
+const char* DefaultWindowName(int kind) { return kind == 2 ? "DefaultScrWindow" : "DefaultChrWindow"; }
+}  // namespace
+
+int ICadAppServices::DefaultCharacterZoom() { return DefaultWindow(1)[0]; }
+
+std::array<int, 5> ICadAppServices::DefaultWindow(int kind) {
+  std::array<int, 5> values = kind == 2 ? std::array<int, 5>{3, 0, 0, 20, 18} : std::array<int, 5>{3, 0, 0, 16, 16};
+  SplitInts(Platform().Settings().GetString("Settings", DefaultWindowName(kind)), values.data(), 5);
+  return values;
 }
+
+bool ICadAppServices::DynamicSizing() { return Platform().Settings().GetInt("Settings", "DefaultWindow", 0) == 1; }
+
+void ICadAppServices::SetDefaultWindow(int kind, const std::array<int, 5>& values) {
+  Platform().Settings().WriteString("Settings", DefaultWindowName(kind), JoinInts(values.data(), 5));
+}
+
+bool ICadAppServices::ZKeyZooms() { return Platform().Settings().GetInt("Settings", "ZKeyMode", 1) != 0; }
+
+namespace {
+std::array<int, 2> RightButtonSetting() {
+  std::array<int, 2> v{0, 0};
+  SplitInts(Platform().Settings().GetString("Settings", "RButtonSeting"), v.data(), 2);
+  return v;
+}
+}  // namespace
+
+bool ICadAppServices::RightClickTogglesCharUnit() { return RightButtonSetting()[0] != 0; }
+
+bool ICadAppServices::RightClickZoomsOut() { return RightButtonSetting()[1] != 0; }
 
 int ICadAppServices::CompressMode() { return Platform().Settings().GetInt("Settings", "CompressMode", 0); }
 

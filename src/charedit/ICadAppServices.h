@@ -4,12 +4,14 @@
 // hand-off of live preview packets. Implemented by CCadApp; without one installed the palette
 // questions go to the process's palette bar model, the tool state and settings have their
 // documented defaults, there is nothing to notify and the target is not connected.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "charedit/CGridSetting.h"
 #include "common/ByteOrder.h"
+#include "framework/CPlacement.h"
 
 namespace zq {
 
@@ -60,11 +62,50 @@ public:
   virtual int PenWidth() { return 1; }
   virtual bool SelectByCharUnit() { return true; }
   virtual bool EyedropperMode() { return false; }
+  // The tool last chosen (a CadTool), before the document's selection state is applied.
+  virtual int CurrentTool() { return EffectiveTool(); }
+  // Chooses a tool as its tool bar button does (ending selections where the tool says so).
+  virtual void SelectTool(int toolId) {}
+  // The two mode switches (keys D and I, the right button with the Mark tool).
+  virtual void ToggleSelectByCharUnit() {}
+  virtual void ToggleEyedropperMode() {}
+  // Keys O and P: show or hide the palette bar and the preview settings bar.
+  virtual void TogglePaletteBar() {}
+  virtual void TogglePreviewBar() {}
 
   // ---- settings
   virtual CGridSetting GridSetting();
   // The zoom of a character window opened without a stored placement ("DefaultChrWindow").
   virtual int DefaultCharacterZoom();
+  // The default window of a kind (1 character, 2 screen): zoom, x, y, width and height in
+  // characters ("DefaultChrWindow", "DefaultScrWindow").
+  virtual std::array<int, 5> DefaultWindow(int kind);
+  // "Dynamic sizing" ("DefaultWindow" 1): a closing editor window leaves its zoom, position and
+  // size as the defaults of its kind.
+  virtual bool DynamicSizing();
+  virtual void SetDefaultWindow(int kind, const std::array<int, 5>& values);
+  // "ZKeyMode" 1: the Z and X keys zoom; 0: Z picks the zoom tool.
+  virtual bool ZKeyZooms();
+  // "RButtonSeting": with the Mark tool the right button switches between character unit and
+  // 1 dot unit; with the zoom tool it zooms out.
+  virtual bool RightClickTogglesCharUnit();
+  virtual bool RightClickZoomsOut();
+
+  // ---- window placement and layout
+  // While an environment file is being loaded: the fourteen numbers of its view list line
+  // that begins with `key` ("Cv:", "Sv:") followed by the document's path. False otherwise.
+  virtual bool EnvironmentViewPlacement(const std::string& key, const std::string& path, CPlacement& out) {
+    return false;
+  }
+  // A view took the placement stored as "%s:CharViewPos%d" with an index above 0.
+  virtual void StoredViewPlacementTaken(const std::string& path, int index) {}
+  // A character or screen view of the document was opened (for an environment being
+  // collected).
+  virtual void ViewOpened(const std::string& path) {}
+  // The fixed window layout: while it is on, frames are placed by it and not limited in size.
+  virtual bool FixedLayoutOn() { return false; }
+  // Lays out the frames of a kind (1 character, 2 screen) again by the fixed layout.
+  virtual void LayOutFixedWindows(int kind) {}
   virtual int CompressMode();
   virtual int CompressOption();
 

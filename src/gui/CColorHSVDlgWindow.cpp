@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -271,6 +272,7 @@ void CColorHSVDlgWindow::BuildGrid() {
   for (short c = 1; c <= 3; ++c) m_grid->SetSelection(c, -2);
   m_grid->SetEnableLineDraw(true);
   LoadGridColors();
+  m_grid->installEventFilter(this);
   connect(m_grid, &CTintmeshWidget::ClickPalette, this, [this](short index) {
     m_model.GridPress(index);
     SyncFromModel();
@@ -294,6 +296,30 @@ void CColorHSVDlgWindow::BuildGrid() {
     SyncFromModel();
   });
   connect(m_grid, &CTintmeshWidget::Pasted, this, [this](short, short) { GridPasted(); });
+  // Colour marks mean something only in the palette bar's drawing grid.
+  connect(m_grid, &CTintmeshWidget::MouseUp, this, [this](short, short, int, int) {
+    for (short i = 0; i < 256; ++i)
+      if (m_grid->GetFlag(i)) m_grid->SetFlag(i, 0);
+  });
+}
+
+bool CColorHSVDlgWindow::eventFilter(QObject* watched, QEvent* e) {
+  // Copy and paste keys on the grid move blocks between palettes; a paste reports back.
+  if (watched == m_grid && (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress)) {
+    auto* key = static_cast<QKeyEvent*>(e);
+    const bool copy = key->matches(QKeySequence::Copy), paste = key->matches(QKeySequence::Paste);
+    if (copy || paste) {
+      if (e->type() == QEvent::ShortcutOverride) {
+        e->accept();
+      } else if (copy) {
+        m_grid->CopyToClipboard();
+      } else if (const short cell = m_grid->GetSelection(0); cell >= 0) {
+        m_grid->Paste(cell % 16, cell / 16);
+      }
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, e);
 }
 
 void CColorHSVDlgWindow::LoadGridColors() {

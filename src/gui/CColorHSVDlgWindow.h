@@ -40,6 +40,9 @@ public slots:
   void accept() override;
   void reject() override;
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
   void BuildGrid();
   void LoadGridColors();

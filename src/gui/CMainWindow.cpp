@@ -17,6 +17,7 @@
 #include "app/CCadApp.h"
 #include "app/CToolBarLayout.h"
 #include "gui/CColorChangeBar.h"
+#include "gui/CPaletteBar.h"
 #include "gui/ToolIcons.h"
 #include "common/PathRules.h"
 #include "framework/CFrameWnd.h"
@@ -47,12 +48,19 @@ void CMainWindow::SetApp(CCadApp* app) {
   m_app = app;
   if (!app) return;
   if (!m_mainBar) BuildToolBars();
+  if (!m_paletteBar) m_paletteBar = CreatePaletteBar(this);
   if (!m_colorChange) {
     m_colorChange = new CColorChangeBar(app->ColorChangeBar(), this);
     addDockWidget(Qt::RightDockWidgetArea, m_colorChange);
     m_colorChange->setFloating(true);
     m_colorChange->move(300, 400);
     m_colorChange->hide();
+  }
+  if (m_viewMenu && m_viewMenu->isEmpty()) {
+    for (QToolBar* bar : {m_mainBar, m_editBar, m_linkBar, m_viewBar}) m_viewMenu->addAction(bar->toggleViewAction());
+    m_viewMenu->addSeparator();
+    m_viewMenu->addAction(m_paletteBar->toggleViewAction());
+    m_viewMenu->addAction(m_colorChange->toggleViewAction());
   }
   app->SetColorChangeBarHandler([this](bool show) {
     if (m_colorChange && m_colorChange->isVisible() != show) m_colorChange->setVisible(show);
@@ -205,6 +213,8 @@ void CMainWindow::BuildMenus() {
   AddCommand(edit, "&Delete", 32813, QKeySequence::Delete);
   AddCommand(edit, "Select &All", 32894, QKeySequence::SelectAll);
   connect(edit, &QMenu::aboutToShow, this, [this, edit] { UpdateMenu(edit); });
+
+  m_viewMenu = menuBar()->addMenu("&View");
 
   QMenu* window = menuBar()->addMenu("&Window");
   window->addAction("&Cascade", m_mdi, &QMdiArea::cascadeSubWindows);

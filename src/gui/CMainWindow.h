@@ -18,6 +18,7 @@ class CCadApp;
 class CFrameWnd;
 class CViewWidget;
 class CColorChangeBar;
+class CPaletteBar;
 
 class CMainWindow : public QMainWindow, public IFrameHost {
   Q_OBJECT
@@ -43,6 +44,7 @@ public:
   void UpdateCommandStates();
   QAction* CommandAction(int id) const;
   CColorChangeBar* ColorChangeBar() const { return m_colorChange; }
+  CPaletteBar* PaletteBarWidget() const { return m_paletteBar; }
   QString StatusPaneText() const;
 
   QMdiArea* MdiArea() const { return m_mdi; }
@@ -76,6 +78,8 @@ private:
   QToolBar* m_viewBar = nullptr;
   QLabel* m_statusPane = nullptr;
   CColorChangeBar* m_colorChange = nullptr;
+  CPaletteBar* m_paletteBar = nullptr;
+  QMenu* m_viewMenu = nullptr;
 };
 
 }  // namespace zq

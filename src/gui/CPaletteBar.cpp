@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -359,20 +360,10 @@ QWidget* CPaletteBar::BuildLeftPane() {
     else tools->addAction(Command(name));
   }
   col->addWidget(tools);
-
-  // Keys while the pane has the focus.
-  const std::pair<const char*, QKeySequence> keys[] = {{"copy", QKeySequence::Copy},
-                                                       {"paste", QKeySequence::Paste},
-                                                       {"undo", QKeySequence::Undo},
-                                                       {"redo", QKeySequence::Redo}};
-  for (const auto& [name, key] : keys) {
-    QAction* a = Command(name);
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    pane->addAction(a);
-  }
+  col->addStretch(0);  // without the grid the controls stay at the top
 
   CTintmeshWidget* g = m_leftGrid;
+  g->installEventFilter(this);
   connect(g, &CTintmeshWidget::ClickPalette, this, [this](short index) { LeftSelectionMoved(index); });
   connect(g, &CTintmeshWidget::ThumbMove, this, [this](short thumb, short index) {
     if (index < 0) return;
@@ -452,18 +443,8 @@ QWidget* CPaletteBar::BuildRightPane() {
   }
   col->addWidget(tools);
 
-  const std::pair<const char*, QKeySequence> keys[] = {{"rightCopy", QKeySequence::Copy},
-                                                       {"rightPaste", QKeySequence::Paste},
-                                                       {"restore", QKeySequence::Undo},
-                                                       {"rightRedo", QKeySequence::Redo}};
-  for (const auto& [name, key] : keys) {
-    QAction* a = Command(name);
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    pane->addAction(a);
-  }
-
   CTintmeshWidget* g = m_rightGrid;
+  g->installEventFilter(this);
   auto clearMarks = [this] {
     // Marks belong to the drawing grid only.
     for (short i = 0; i < 256; ++i)
@@ -545,10 +526,7 @@ void CPaletteBar::SyncFromModel() {
 
   m_syncing = false;
   ApplyExpanded();
-  if (gridChanged && isFloating()) {
-    widget()->adjustSize();
-    adjustSize();
-  }
+  if (gridChanged) FitToContents();
   UpdateCommandStates();
 }
 
@@ -587,6 +565,14 @@ void CPaletteBar::ApplyExpanded() {
   widget()->adjustSize();
   const int w = expanded ? std::max(width(), sizeHint().width()) : sizeHint().width();
   resize(w, std::max(height(), sizeHint().height()));
+}
+
+void CPaletteBar::FitToContents() {
+  if (!isFloating()) return;
+  widget()->layout()->activate();
+  widget()->adjustSize();
+  layout()->activate();
+  resize(sizeHint());
 }
 
 void CPaletteBar::UpdateCommandStates() {
@@ -693,6 +679,34 @@ QMenu* CPaletteBar::BuildContextMenu() {
   return menu;
 }
 
+const char* CPaletteBar::KeyCommand(QObject* grid, QKeyEvent* key) const {
+  const bool left = grid == m_leftGrid;
+  if (key->matches(QKeySequence::Copy)) return left ? "copy" : "rightCopy";
+  if (key->matches(QKeySequence::Paste)) return left ? "paste" : "rightPaste";
+  if (key->matches(QKeySequence::Undo)) return left ? "undo" : "restore";
+  if (key->matches(QKeySequence::Redo)) return left ? "redo" : "rightRedo";
+  return nullptr;
+}
+
+bool CPaletteBar::eventFilter(QObject* watched, QEvent* e) {
+  // Copy, paste, undo and redo keys act on the grid that has the focus. They are claimed
+  // before any shortcut of the main window sees them, so the editors' own keys stay theirs.
+  if ((watched == m_leftGrid || watched == m_rightGrid) &&
+      (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress)) {
+    if (const char* name = KeyCommand(watched, static_cast<QKeyEvent*>(e))) {
+      UpdateCommandStates();
+      QAction* a = Command(name);
+      if (e->type() == QEvent::ShortcutOverride) {
+        e->accept();
+      } else if (a->isEnabled()) {
+        a->trigger();
+      }
+      return true;
+    }
+  }
+  return QDockWidget::eventFilter(watched, e);
+}
+
 void CPaletteBar::contextMenuEvent(QContextMenuEvent* e) {
   QMenu* menu = BuildContextMenu();
   menu->exec(e->globalPos());  // at the pointer of the right-button press
@@ -726,7 +740,7 @@ CPaletteBar* CreatePaletteBar(QMainWindow* main) {
   auto* bar = new CPaletteBar(PaletteBar(), main);
   main->addDockWidget(Qt::LeftDockWidgetArea, bar);
   bar->setFloating(true);
-  bar->adjustSize();
+  bar->FitToContents();
   bar->move(100, 400);
   return bar;
 }

@@ -13,6 +13,7 @@
 
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QMainWindow;
 class QMenu;
@@ -49,6 +50,8 @@ public:
   void SyncFromModel();
   // Applies every button's enable rule.
   void UpdateCommandStates();
+  // A floating bar takes the size of what it shows.
+  void FitToContents();
 
   // The bar's commands by name: "up", "down", "new", "delete", "copy", "paste", "undo", "redo",
   // "prev", "next", "rightCopy", "rightPaste", "restore", "rightRedo", "recover",
@@ -68,6 +71,7 @@ public:
 protected:
   void contextMenuEvent(QContextMenuEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
   QAction* MakeCommand(const std::string& name, const char* texts, const QIcon& icon,
@@ -85,6 +89,8 @@ private:
   void EdgeDragged();
   void Send(int command);
   void PasteInto(CTintmeshWidget* grid);
+  // The bar command a key stands for on a grid (copy, paste, undo, redo), or none.
+  const char* KeyCommand(QObject* grid, QKeyEvent* key) const;
 
   CPaletteBarModel& m_model;
   std::function<void(int)> m_sink;

@@ -1,13 +1,17 @@
 #include "gui/CViewWidget.h"
 
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "charedit/CMeasureView.h"
 #include "framework/CDrawContext.h"
 #include "gui/CQtPlatform.h"
 
@@ -54,8 +58,37 @@ int KeyCode(int qtKey) {
   return 0;
 }
 
-DropEffect EffectFor(const QDropEvent* e) {
-  return (e->modifiers() & Qt::ControlModifier) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+Qt::DropAction ActionFor(DropEffect effect) {
+  switch (effect) {
+    case DROPEFFECT_COPY: return Qt::CopyAction;
+    case DROPEFFECT_MOVE: return Qt::MoveAction;
+    default: return Qt::IgnoreAction;
+  }
+}
+
+// A magnifying glass with "+" or "-" for the zoom tool.
+QCursor ZoomCursor(bool in) {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPen outline(Qt::white, 4);
+  QPen ink(Qt::black, 2);
+  for (const QPen& pen : {outline, ink}) {
+    p.setPen(pen);
+    p.drawEllipse(QRectF(3, 3, 16, 16));
+    p.drawLine(QPointF(17, 17), QPointF(27, 27));
+    p.drawLine(QPointF(7, 11), QPointF(15, 11));
+    if (in) p.drawLine(QPointF(11, 7), QPointF(11, 15));
+  }
+  return QCursor(pixmap, 11, 11);
+}
+
+QCursor CursorFor(int shape) {
+  static const QCursor zoomIn = ZoomCursor(true), zoomOut = ZoomCursor(false);
+  if (shape == CMeasureView::kCursorZoomIn) return zoomIn;
+  if (shape == CMeasureView::kCursorZoomOut) return zoomOut;
+  return QCursor(Qt::CursorShape(shape));
 }
 
 }  // namespace
@@ -88,7 +121,7 @@ CSize CViewWidget::ClientSize() const { return CSize(viewport()->width(), viewpo
 
 void CViewWidget::ScrollStateChanged() { SyncScrollBars(); }
 
-void CViewWidget::SetCursorShape(int shape) { viewport()->setCursor(Qt::CursorShape(shape)); }
+void CViewWidget::SetCursorShape(int shape) { viewport()->setCursor(CursorFor(shape)); }
 
 void CViewWidget::SyncScrollBars() {
   if (!m_view || m_syncing) return;
@@ -116,7 +149,8 @@ void CViewWidget::scrollContentsBy(int, int) {
 
 void CViewWidget::resizeEvent(QResizeEvent* e) {
   QAbstractScrollArea::resizeEvent(e);
-  if (m_view) m_view->ScrollToPosition(m_view->GetScrollPosition());
+  if (auto* mv = dynamic_cast<CMeasureView*>(m_view)) mv->OnSize();
+  else if (m_view) m_view->ScrollToPosition(m_view->GetScrollPosition());
   SyncScrollBars();
 }
 
@@ -165,6 +199,20 @@ void CViewWidget::mousePressEvent(QMouseEvent* e) {
   unsigned f = Flags(e->buttons(), e->modifiers());
   if (e->button() == Qt::LeftButton) m_view->OnLButtonDown(f, Pt(e->position()));
   if (e->button() == Qt::RightButton) m_view->OnRButtonDown(f, Pt(e->position()));
+  RunPendingDrag();
+}
+
+void CViewWidget::RunPendingDrag() {
+  auto* view = dynamic_cast<CMeasureView*>(m_view);
+  CDataObject data;
+  if (!view || !view->TakePendingDrag(data)) return;
+  QPointer<CViewWidget> self(this);
+  auto* drag = new QDrag(this);
+  drag->setMimeData(CQtPlatform::ToMime(data));
+  const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+  // The window (or its view) may have gone while the drag ran.
+  if (!self || m_view != view) return;
+  view->EndDrag(done == Qt::MoveAction ? DROPEFFECT_MOVE : done == Qt::CopyAction ? DROPEFFECT_COPY : DROPEFFECT_NONE);
 }
 
 void CViewWidget::mouseReleaseEvent(QMouseEvent* e) {
@@ -190,22 +238,33 @@ void CViewWidget::wheelEvent(QWheelEvent* e) {
 }
 
 void CViewWidget::keyPressEvent(QKeyEvent* e) {
-  if (m_view) m_view->OnKeyDown(KeyCode(e->key()), Flags(Qt::NoButton, e->modifiers()));
+  if (!m_view) return;
+  unsigned f = Flags(Qt::NoButton, e->modifiers());
+  if (e->isAutoRepeat()) f |= CMeasureView::kKeyRepeat;
+  m_view->OnKeyDown(KeyCode(e->key()), f);
 }
 
 void CViewWidget::keyReleaseEvent(QKeyEvent* e) {
-  if (m_view) m_view->OnKeyUp(KeyCode(e->key()), Flags(Qt::NoButton, e->modifiers()));
+  // A held key repeats as release and press pairs; only the last release counts.
+  if (!m_view || e->isAutoRepeat()) return;
+  m_view->OnKeyUp(KeyCode(e->key()), Flags(Qt::NoButton, e->modifiers()));
+}
+
+void CViewWidget::focusOutEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusOutEvent(e);
+  if (auto* mv = dynamic_cast<CMeasureView*>(m_view)) mv->OnKillFocus();
 }
 
 void CViewWidget::dragEnterEvent(QDragEnterEvent* e) {
   if (!m_view) return;
   CDataObject data = CQtPlatform::FromMime(e->mimeData());
   DropEffect eff = m_view->OnDragEnter(data, Flags(e->buttons(), e->modifiers()), Pt(e->position()));
+  m_dragEffect = eff;
   if (eff == DROPEFFECT_NONE) {
     e->ignore();
     return;
   }
-  e->setDropAction(eff == DROPEFFECT_COPY ? Qt::CopyAction : Qt::MoveAction);
+  e->setDropAction(ActionFor(eff));
   e->accept();
 }
 
@@ -213,11 +272,12 @@ void CViewWidget::dragMoveEvent(QDragMoveEvent* e) {
   if (!m_view) return;
   CDataObject data = CQtPlatform::FromMime(e->mimeData());
   DropEffect eff = m_view->OnDragOver(data, Flags(e->buttons(), e->modifiers()), Pt(e->position()));
+  m_dragEffect = eff;
   if (eff == DROPEFFECT_NONE) {
     e->ignore();
     return;
   }
-  e->setDropAction(eff == DROPEFFECT_COPY ? Qt::CopyAction : Qt::MoveAction);
+  e->setDropAction(ActionFor(eff));
   e->accept();
 }
 
@@ -228,8 +288,16 @@ void CViewWidget::dragLeaveEvent(QDragLeaveEvent*) {
 void CViewWidget::dropEvent(QDropEvent* e) {
   if (!m_view) return;
   CDataObject data = CQtPlatform::FromMime(e->mimeData());
-  if (m_view->OnDrop(data, EffectFor(e), Pt(e->position()))) e->acceptProposedAction();
-  else e->ignore();
+  // The effect the view answered while the data was over it (move or copy).
+  DropEffect eff = m_view->OnDragOver(data, Flags(e->buttons(), e->modifiers()), Pt(e->position()));
+  if (eff == DROPEFFECT_NONE) eff = m_dragEffect;
+  if (eff != DROPEFFECT_NONE && m_view->OnDrop(data, eff, Pt(e->position()))) {
+    e->setDropAction(ActionFor(eff));
+    e->accept();
+  } else {
+    e->ignore();
+  }
+  m_dragEffect = DROPEFFECT_NONE;
 }
 
 }  // namespace zq

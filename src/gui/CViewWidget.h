@@ -43,13 +43,17 @@ protected:
   void dragMoveEvent(QDragMoveEvent* e) override;
   void dragLeaveEvent(QDragLeaveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
 private:
   void PaintInto(CSurface& surface, const CRect& clip);
   void SyncScrollBars();
+  // Runs the drag a press asked the view for, and tells it how the drag ended.
+  void RunPendingDrag();
   CView* m_view;
   CSurface m_surface;
   bool m_syncing = false;
+  DropEffect m_dragEffect = DROPEFFECT_NONE;  // what the view answered for the data over it
 };
 
 }  // namespace zq

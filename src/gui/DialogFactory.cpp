@@ -13,7 +13,11 @@
 #include "app/CNewTypeDlg.h"
 #include "charedit/CNewCharacterDlg.h"
 #include "framework/IPlatform.h"
+#include "gui/CColorHSVDlgWindow.h"
+#include "gui/CPaletteListEditWindow.h"
 #include "gui/ModelDialogs.h"
+#include "palette/CColorHSVDlg.h"
+#include "palette/CPaletteListEditDlg.h"
 #include "chardata/CBmpImportDlg.h"
 #include "chardata/CCgxImportDlg.h"
 #include "charedit/CPropertyDlg.h"
@@ -77,6 +81,9 @@ int RunDialogWindow(CDialogModel& model, QWidget* parent) {
   if (std::strcmp(kind, "NewType") == 0) return RunNewType(static_cast<CNewTypeDlg&>(model), parent);
   if (std::strcmp(kind, "NewCharacter") == 0)
     return RunNewCharacter(static_cast<CNewCharacterDlg&>(model), parent);
+  if (std::strcmp(kind, "ColorHSV") == 0) return RunColorHSVDialog(static_cast<CColorHSVDlg&>(model), parent);
+  if (std::strcmp(kind, "PaletteListEdit") == 0)
+    return RunPaletteListEditDialog(static_cast<CPaletteListEditDlg&>(model), parent);
   if (std::strcmp(kind, "RotateAngle") == 0) return RunRotateAngleDialog(static_cast<CRotateAngleDlg&>(model), parent);
   if (std::strcmp(kind, "Property") == 0) return RunPropertyDialog(static_cast<CPropertyDlg&>(model), parent);
   if (std::strcmp(kind, "CgxImport") == 0) return RunCgxImportDialog(static_cast<CCgxImportDlg&>(model), parent);

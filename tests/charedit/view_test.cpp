@@ -81,6 +81,7 @@ TEST_F(View, ThePixelGridStartsAtZoomSix) {
   EXPECT_EQ(five.Pixel(5, 3), kWhite);
   EXPECT_EQ(five.Pixel(40, 3), kGreen);
   view.SetZoom(6);
+  view.ScrollToPosition(CPoint(0, 0));  // zooming keeps the window's centre in view
   CSurface six = Paint();
   EXPECT_EQ(six.Pixel(6, 3), kDarkGreen);
   EXPECT_EQ(six.Pixel(3, 6), kDarkGreen);

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -31,7 +33,8 @@ QPoint CellCentre(CTintmeshWidget* g, int column, int row) {
 }
 
 void Send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
-  QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton, buttons, mods);
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), button, buttons, mods);
   QApplication::sendEvent(w, &e);
 }
 
@@ -115,9 +118,12 @@ TEST_F(PaletteBarWindow, ListsThePalettesAndFollowsTheCurrentOne) {
   EXPECT_FALSE(Enabled("down"));
 
   // Deleting the last palette leaves the list disabled and the grid hidden.
-  for (int i = 0; i < 3; ++i) {
-    platform->QueueAnswer(IDOK);   // "Palette Delete ?"
-    platform->QueueAnswer(IDNO);   // save changes? (only c asks)
+  platform->QueueAnswer(IDOK);  // "Palette Delete ?"
+  platform->QueueAnswer(IDNO);  // c has unsaved changes: do not save them
+  Run("delete");
+  EXPECT_EQ(bar.Current(), b) << "the entry at the same position, or the last";
+  for (int i = 0; i < 2; ++i) {
+    platform->QueueAnswer(IDOK);
     Run("delete");
   }
   EXPECT_EQ(bar.Count(), 0);
@@ -151,8 +157,11 @@ TEST_F(PaletteBarWindow, ButtonsFollowTheirEnableRules) {
   EXPECT_FALSE(Enabled("undo"));
   EXPECT_FALSE(Enabled("saveLeft")) << "back at the saved state";
 
-  // Copy needs a selection, paste a block on the clipboard.
-  Click(window->LeftGrid(), CellCentre(window->LeftGrid(), 4, 2));
+  // Copy needs a selection (a press dragged over two cells), paste a block on the clipboard.
+  CTintmeshWidget* g = window->LeftGrid();
+  Send(g, QEvent::MouseButtonPress, CellCentre(g, 4, 2), Qt::LeftButton, Qt::NoModifier);
+  Send(g, QEvent::MouseMove, CellCentre(g, 5, 2), Qt::LeftButton, Qt::NoModifier);
+  Send(g, QEvent::MouseButtonRelease, CellCentre(g, 5, 2), Qt::NoButton, Qt::NoModifier);
   EXPECT_TRUE(Enabled("copy"));
   EXPECT_FALSE(Enabled("paste"));
   Run("copy");
@@ -207,8 +216,10 @@ TEST_F(PaletteBarWindow, CopyAndPasteBetweenThePanesIsOneUndoableEdit) {
   EXPECT_TRUE(b->IsModified());
   EXPECT_EQ(a->SnapshotCount(), 1) << "the source is not touched";
 
+  // Undo by key on the focused grid.
   EXPECT_TRUE(Enabled("restore"));
-  Run("restore");
+  QKeyEvent undoKey(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+  QApplication::sendEvent(window->RightGrid(), &undoKey);
   EXPECT_EQ(b->Colors(), before);
   EXPECT_FALSE(b->IsModified());
   EXPECT_EQ(PaletteColor(window->RightGrid()->GetPalette(5 + 2 * 16)), before[5 + 2 * 16]);
@@ -251,6 +262,17 @@ TEST_F(PaletteBarWindow, CtrlClickMarksBelongToTheGridCells) {
   Click(g, CellCentre(g, 4, 1), Qt::ControlModifier);
   EXPECT_FALSE(bar.IsMarked(20));
   EXPECT_EQ(g->GetFlag(20), 0);
+
+  // Ctrl+click inside a selected range marks the whole range.
+  Send(g, QEvent::MouseButtonPress, CellCentre(g, 2, 3), Qt::LeftButton, Qt::NoModifier);
+  Send(g, QEvent::MouseMove, CellCentre(g, 5, 3), Qt::LeftButton, Qt::NoModifier);
+  Send(g, QEvent::MouseButtonRelease, CellCentre(g, 5, 3), Qt::NoButton, Qt::NoModifier);
+  Click(g, CellCentre(g, 3, 3), Qt::ControlModifier);
+  for (int i = 0x32; i <= 0x35; ++i) {
+    EXPECT_TRUE(bar.IsMarked(i)) << i;
+    EXPECT_EQ(g->GetFlag(short(i)) & 1, 1) << i;
+  }
+  EXPECT_FALSE(bar.IsMarked(0x36));
 
   // The right grid marks nothing.
   Run("editPalettes");
@@ -312,6 +334,20 @@ TEST_F(PaletteBarWindow, DoubleClickEditsThatCellInTheColourDialog) {
   EXPECT_EQ(RedOf(a->Color(5 + 2 * 16)), 248);
   EXPECT_EQ(a->SnapshotCount(), steps + 1);
   EXPECT_EQ(RedOf(PaletteColor(g->GetPalette(5 + 2 * 16))), 248) << "the grid shows the result";
+}
+
+TEST_F(PaletteBarWindow, CreatedAsAFloatingBarOfTheMainWindow) {
+  window.reset();
+  NewTitled("a.acl");
+  QMainWindow main;
+  CPaletteBar* created = CreatePaletteBar(&main);
+  EXPECT_EQ(created->parentWidget(), &main);
+  EXPECT_EQ(&created->Model(), &bar) << "the process's palette bar model";
+  EXPECT_TRUE(created->isFloating());
+  EXPECT_EQ(created->allowedAreas(), Qt::NoDockWidgetArea);
+  EXPECT_EQ(created->pos(), QPoint(100, 400));
+  EXPECT_EQ(CPaletteBar::Instance(), created);
+  EXPECT_EQ(created->windowTitle().toStdString(), "Palette [a.acl]");
 }
 
 // ---- "Palette List Edit" --------------------------------------------------------------------------

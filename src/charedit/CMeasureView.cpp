@@ -1,0 +1,155 @@
+#include "charedit/CMeasureView.h"
+
+#include <algorithm>
+
+#include "charedit/CMeasureFrame.h"
+#include "charedit/ICadAppServices.h"
+#include "charedit/IMeasureFrameHost.h"
+#include "framework/CMainFrame.h"
+#include "framework/CSettingsStore.h"
+#include "framework/IPlatform.h"
+
+namespace zq {
+
+CMeasureFrame* CMeasureView::GetMeasureFrame() const { return dynamic_cast<CMeasureFrame*>(GetParentFrame()); }
+
+void CMeasureView::OnInitialUpdate() {
+  SetScrollSizes(CSize(100, 100), CSize(10, 10), CSize(1, 1));
+  CView::OnInitialUpdate();
+}
+
+void CMeasureView::ScrollToPosition(CPoint pos) {
+  CView::ScrollToPosition(pos);
+  if (CMeasureFrame* f = GetMeasureFrame()) f->SetRulerOrigin(-GetScrollPosition());
+}
+
+void CMeasureView::OnMouseMove(unsigned, CPoint p) {
+  if (CMeasureFrame* f = GetMeasureFrame()) f->SetRulerMarker(p);
+}
+
+void CMeasureView::OnSize() {
+  // Scrolling to where the view is clamps it to the new size and moves the rulers.
+  ScrollToPosition(GetScrollPosition());
+  UpdateTrackSize();
+}
+
+void CMeasureView::SetRulers(int zoom, CSize content) {
+  if (CMeasureFrame* f = GetMeasureFrame()) {
+    f->SetRulerUnit(8 * zoom);
+    f->SetRulerLabelInterval(zoom < 3 ? 8 : 1);
+    f->SetRulerExtent(content.cx + 1, content.cy + 1);
+    f->SetRulerOrigin(-GetScrollPosition());
+  }
+  UpdateTrackSize();
+}
+
+CPlacement CMeasureView::CurrentPlacement() const {
+  CPlacement p;
+  if (CMeasureFrame* f = GetMeasureFrame()) p = f->WindowPlacement();
+  else if (CFrameWnd* frame = GetParentFrame()) p = frame->Placement();
+  p.scrollX = GetScrollPosition().x;
+  p.scrollY = GetScrollPosition().y;
+  p.zoom = ZoomFactor();
+  p.grid = GridFlag() ? 1 : 0;
+  return p;
+}
+
+CSize CMeasureView::ViewWindowForClient(CSize client, int edge, int scrollBar) const {
+  const CSize total = Scroll().total;
+  // A scroll bar takes room from the other direction, which may call for the second bar.
+  bool vertical = client.cy < total.cy, horizontal = client.cx < total.cx;
+  return CSize(client.cx + 2 * edge + (vertical ? scrollBar : 0), client.cy + 2 * edge + (horizontal ? scrollBar : 0));
+}
+
+CSize CMeasureView::MaxViewWindowSize(int edge, int scrollBar) const {
+  const CSize total = Scroll().total, client = ClientSize();
+  return CSize(total.cx + 2 * edge + (client.cy < total.cy ? scrollBar : 0),
+               total.cy + 2 * edge + (client.cx < total.cx ? scrollBar : 0));
+}
+
+void CMeasureView::UpdateTrackSize() {
+  CMeasureFrame* f = GetMeasureFrame();
+  IMeasureFrameHost* host = f ? f->Host() : nullptr;
+  if (!host) return;
+  if (CadAppServices().FixedLayoutOn()) {
+    host->SetMaxTrackSize(CSize());
+    return;
+  }
+  host->SetMaxTrackSize(f->WindowSizeForView(MaxViewWindowSize(host->ViewEdge(), host->ScrollBarExtent())));
+}
+
+void CMeasureView::FitFrameToView() {
+  CMeasureFrame* f = GetMeasureFrame();
+  IMeasureFrameHost* host = f ? f->Host() : nullptr;
+  if (!host || f->IsMaximized()) return;
+  const int e = host->ViewEdge(), sb = host->ScrollBarExtent();
+  const CSize total = Scroll().total;
+  const CRect window = host->WindowRect();
+  const CSize extra = f->WindowSizeForView(CSize(0, 0));
+  const CSize view(window.Width() - extra.cx, window.Height() - extra.cy);
+  // The smallest view window that still shows all it can: each direction shrinks to the
+  // content, with the scroll bars that the final size needs.
+  CSize best = view;
+  for (int k = 0; k < 4; ++k) {
+    const bool horizontal = k & 1, vertical = k & 2;
+    const int w = std::min(view.cx, total.cx + 2 * e + (vertical ? sb : 0));
+    const int h = std::min(view.cy, total.cy + 2 * e + (horizontal ? sb : 0));
+    const int cw = w - 2 * e - (vertical ? sb : 0), ch = h - 2 * e - (horizontal ? sb : 0);
+    if ((cw < total.cx) == horizontal && (ch < total.cy) == vertical) {
+      best = CSize(w, h);
+      break;
+    }
+  }
+  CSize size = f->WindowSizeForView(best);
+  const CSize main = host->MainClientSize();
+  if (main.cx > 0 && main.cy > 0) {
+    // Never beyond the main window's client area (but never smaller than the bars).
+    size.cx = std::max(std::min(size.cx, main.cx - window.left), extra.cx + 2 * e);
+    size.cy = std::max(std::min(size.cy, main.cy - window.top), extra.cy + 2 * e);
+  }
+  const CRect wanted(window.TopLeft(), size);
+  if (!(wanted == window)) host->MoveWindow(wanted);
+}
+
+void CMeasureView::ShowStatusText(const std::string& text) const {
+  if (CFrameWnd* f = GetParentFrame())
+    if (CMainFrame* main = f->GetMainFrame()) main->SetStatusText(text);
+}
+
+bool CMeasureView::TakeWindowStatus(const std::string& path, CPlacement& out) {
+  if (path.empty()) return false;
+  CSettingsStore& store = Platform().Settings();
+  if (!store.HasValue("WindowStatus", path)) return false;
+  const std::string text = store.GetString("WindowStatus", path);
+  store.DeleteValue("WindowStatus", path);
+  return CPlacement::Parse(text, out);
+}
+
+void CMeasureView::PlaceFrame(bool restored, const CPlacement& placement, const std::array<int, 5>& defaults) {
+  ICadAppServices& app = CadAppServices();
+  CMeasureFrame* f = GetMeasureFrame();
+  if (app.FixedLayoutOn()) {
+    app.LayOutFixedWindows(WindowKind());
+  } else if (restored) {
+    if (f) f->ApplyPlacement(placement);
+  } else if (f) {
+    IMeasureFrameHost* host = f->Host();
+    const int zoom = std::max(1, ZoomFactor());
+    const CSize client(defaults[3] * 8 * zoom, defaults[4] * 8 * zoom);
+    const CSize view = host ? ViewWindowForClient(client, host->ViewEdge(), host->ScrollBarExtent()) : client;
+    const CSize size = f->WindowSizeForView(view);
+    CPlacement p;
+    p.showCmd = 1;
+    p.left = defaults[1];
+    p.top = defaults[2];
+    p.right = p.left + size.cx;
+    p.bottom = p.top + size.cy;
+    f->ApplyPlacement(p);
+    FitFrameToView();
+    FitFrameToView();
+  }
+  if (f) StorePlacement(CurrentPlacement());
+  UpdateTrackSize();
+}
+
+}  // namespace zq
