@@ -24,6 +24,7 @@
 #include "framework/CView.h"
 #include "framework/IPlatform.h"
 #include "gui/CViewWidget.h"
+#include "gui/EditorWidgets.h"
 
 namespace zq {
 
@@ -154,7 +155,7 @@ void FillMenu(QMenu* menu, const std::vector<CMenuSpec>& items) {
 int CMainWindow::TrackPopupMenu(CView* view, const std::vector<CMenuSpec>& items, CPoint client) {
   QWidget* at = this;
   for (auto& [frame, sub] : m_subs)
-    if (auto* w = qobject_cast<CViewWidget*>(sub->widget()); w && w->View() == view) at = w->viewport();
+    if (auto* w = EditorViewWidget(sub->widget()); w && w->View() == view) at = w->viewport();
   QMenu menu(this);
   FillMenu(&menu, items);
   QAction* chosen = menu.exec(at->mapToGlobal(QPoint(client.x, client.y)));
@@ -252,16 +253,17 @@ void CMainWindow::FillRecentMenu() {
 
 void CMainWindow::FrameCreated(CFrameWnd* frame) {
   CView* view = frame->GetActiveView();
-  auto* widget = new CViewWidget(view);
+  // Character and screen windows come with rulers; other views show in a plain scroll area.
+  QWidget* widget = CreateEditorWidget(frame, view);
+  if (!widget) widget = new CViewWidget(view);
   QMdiSubWindow* sub = m_mdi->addSubWindow(widget);
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
   sub->installEventFilter(this);
   sub->setWindowTitle(QString::fromStdString(frame->GetTitle()));
   m_subs[frame] = sub;
   m_frames[sub] = frame;
-  // Sixteen by sixteen characters at zoom 3, beside the window's edges.
-  widget->viewport()->resize(384, 384);
-  sub->resize(384 + 40, 384 + 60);
+  // Sixteen by sixteen characters at zoom 3, beside the window's edges and rulers.
+  sub->resize(384 + 60, 384 + 80);
   sub->show();
 }
 
@@ -269,7 +271,7 @@ void CMainWindow::FrameDestroying(CFrameWnd* frame) {
   auto it = m_subs.find(frame);
   if (it == m_subs.end()) return;
   QMdiSubWindow* sub = it->second;
-  if (auto* w = qobject_cast<CViewWidget*>(sub->widget())) w->DetachView();
+  if (auto* w = EditorViewWidget(sub->widget())) w->DetachView();
   m_frames.erase(sub);
   m_subs.erase(it);
   sub->removeEventFilter(this);
@@ -300,7 +302,7 @@ void CMainWindow::ShowMainWindow() {
 
 CViewWidget* CMainWindow::ViewWidgetOf(CFrameWnd* frame) const {
   auto it = m_subs.find(frame);
-  return it == m_subs.end() ? nullptr : qobject_cast<CViewWidget*>(it->second->widget());
+  return it == m_subs.end() ? nullptr : EditorViewWidget(it->second->widget());
 }
 
 void CMainWindow::OnSubWindowActivated(QMdiSubWindow* sub) {

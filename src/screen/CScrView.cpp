@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "charedit/ICadAppServices.h"
 #include "common/TextFormat.h"
 #include "framework/CBitmapFont.h"
 #include "framework/CDrawContext.h"
@@ -39,6 +40,7 @@ CScrDoc* CScrView::GetDocument() const { return static_cast<CScrDoc*>(CView::Get
 // Set-up, hints, placement
 
 void CScrView::OnInitialUpdate() {
+  CMeasureView::OnInitialUpdate();
   CScrDoc* doc = GetDocument();
   IScreenAppLink& app = ScreenAppLink();
   CPlacement p;
@@ -47,25 +49,35 @@ void CScrView::OnInitialUpdate() {
     const auto& views = doc->Views();
     index = int(std::find(views.begin(), views.end(), this) - views.begin());
   }
-  const bool stored = doc && app.StoredViewPlacement(doc->GetPathName(), index, p);
+  const std::string path = doc ? doc->GetPathName() : std::string();
+  // The environment being loaded or the stored document list; else the record the window
+  // left when it closed.
+  const bool stored = doc && (app.StoredViewPlacement(path, index, p) || TakeWindowStatus(path, p));
+  const ScreenWindowDefaults d = app.DefaultScreenWindow();
+  m_zoom = std::clamp(d.zoom, 1, 16);
   if (stored) {
     if (p.zoom >= 1 && p.zoom <= 16) m_zoom = p.zoom;
     m_grid = p.grid != 0;
-  } else {
-    const ScreenWindowDefaults d = app.DefaultScreenWindow();
-    m_zoom = std::clamp(d.zoom, 1, 16);
-    // The client area of the default size; the window system adds the frame's borders.
-    p.left = d.x;
-    p.top = d.y;
-    p.right = d.x + d.width * 8 * m_zoom;
-    p.bottom = d.y + d.height * 8 * m_zoom;
-    p.zoom = m_zoom;
-    p.grid = m_grid ? 1 : 0;
   }
-  if (CFrameWnd* f = GetParentFrame()) f->SetPlacement(p);
   UpdateScrollSizes();
+  if (GetMeasureFrame()) {
+    PlaceFrame(stored, p, {m_zoom, d.x, d.y, d.width, d.height});
+  } else if (CFrameWnd* f = GetParentFrame()) {
+    // A frame without a window keeps the record; by default the client area of the default
+    // size.
+    if (!stored) {
+      p.left = d.x;
+      p.top = d.y;
+      p.right = d.x + d.width * 8 * m_zoom;
+      p.bottom = d.y + d.height * 8 * m_zoom;
+      p.zoom = m_zoom;
+      p.grid = m_grid ? 1 : 0;
+    }
+    f->SetPlacement(p);
+  }
   if (stored) ScrollToPosition(CPoint(p.scrollX, p.scrollY));
-  CView::OnInitialUpdate();
+  if (!path.empty()) CadAppServices().ViewOpened(path);
+  Invalidate();
 }
 
 void CScrView::UpdateScrollSizes() {
@@ -73,16 +85,7 @@ void CScrView::UpdateScrollSizes() {
   const int w = doc ? doc->Width() : 64, h = doc ? doc->Height() : 64;
   SetScrollSizes(CSize(w * CellPixels() + 1, h * CellPixels() + 1), CSize(8 * CellPixels(), 8 * CellPixels()),
                  CSize(CellPixels(), CellPixels()));
-}
-
-CPlacement CScrView::CurrentPlacement() const {
-  CPlacement p;
-  if (CFrameWnd* f = GetParentFrame()) p = f->Placement();
-  p.scrollX = GetScrollPosition().x;
-  p.scrollY = GetScrollPosition().y;
-  p.zoom = m_zoom;
-  p.grid = m_grid ? 1 : 0;
-  return p;
+  SetRulers(m_zoom, CSize(w * CellPixels(), h * CellPixels()));
 }
 
 void CScrView::OnUpdate(CView*, int hint, const void* arg) {
@@ -146,6 +149,7 @@ void CScrView::SetZoomAt(int zoom, CPoint centre) {
   if (zoom < 1 || zoom > 16) return;
   m_zoom = zoom;
   UpdateScrollSizes();
+  FitFrameToView();
   const CSize client = ClientSize();
   ScrollToPosition(CPoint(centre.x * zoom - client.cx / 2, centre.y * zoom - client.cy / 2));
   Invalidate();
@@ -182,13 +186,15 @@ int CScrView::ActiveTool() const {
   return CScrDoc::EffectiveTool(ScreenAppLink().CurrentTool(), doc && doc->HasSelection());
 }
 
+bool CScrView::SpaceHeld() const { return m_spaceDown || Platform().IsKeyDown(VK_SPACE); }
+
 void CScrView::UpdateCursor() {
   if (!Host()) return;
   const int tool = ActiveTool();
   int shape = kCursorArrow;
   if (m_mode == Mode::Hand) {
     shape = kCursorClosedHand;
-  } else if (tool == kToolHand || Platform().IsKeyDown(VK_SPACE)) {
+  } else if (tool == kToolHand || SpaceHeld()) {
     shape = kCursorOpenHand;
   } else if (tool == kToolZoom) {
     shape = kCursorCross;
@@ -226,7 +232,7 @@ void CScrView::OnLButtonDown(unsigned flags, CPoint p) {
   m_dragged = false;
   if (Host()) Host()->SetMouseCapture(true);
 
-  if (m_tool == kToolHand || Platform().IsKeyDown(VK_SPACE)) {
+  if (m_tool == kToolHand || SpaceHeld()) {
     m_mode = Mode::Hand;
     UpdateCursor();
     return;
@@ -288,6 +294,7 @@ PixelRect CScrView::StampRectAt(CPoint cell) const {
 }
 
 void CScrView::OnMouseMove(unsigned flags, CPoint p) {
+  CMeasureView::OnMouseMove(flags, p);
   CScrDoc* doc = GetDocument();
   if (!doc) return;
   ShowStatus(p);
@@ -422,14 +429,18 @@ void CScrView::OnKeyDown(int key, unsigned flags) {
     case 'M': app.SelectTool(kToolMark); break;
     case 'O': app.TogglePaletteBar(); break;
     case 'P': app.TogglePreviewBar(); break;
+    case VK_SPACE:
+      m_spaceDown = true;
+      UpdateCursor();
+      break;
     case VK_SHIFT:
-    case VK_CONTROL:
-    case VK_SPACE: UpdateCursor(); break;
+    case VK_CONTROL: UpdateCursor(); break;
     default: break;
   }
 }
 
 void CScrView::OnKeyUp(int key, unsigned) {
+  if (key == VK_SPACE) m_spaceDown = false;
   if (key == VK_SHIFT || key == VK_CONTROL || key == VK_SPACE) UpdateCursor();
 }
 
@@ -445,6 +456,7 @@ bool CScrView::TakePendingDrag(CDataObject& data) {
 }
 
 void CScrView::EndDrag(DropEffect) {
+  if (Host()) Host()->SetMouseCapture(false);
   if (CScrDoc* doc = GetDocument()) doc->SetBeingDragged(false);
 }
 

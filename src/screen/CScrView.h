@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "chardata/PixelRect.h"
+#include "charedit/CMeasureView.h"
 #include "framework/CDataObject.h"
 #include "framework/CPlacement.h"
-#include "framework/CView.h"
 #include "screen/CScrMap.h"
 #include "screen/IScreenAppLink.h"
 
@@ -19,11 +19,8 @@ class CDrawContext;
 class CScrDoc;
 class ITextRenderer;
 
-class CScrView : public CView {
+class CScrView : public CMeasureView {
 public:
-  // Pointer shapes (the numbers of the Qt cursor shapes).
-  enum Cursor : int { kCursorArrow = 0, kCursorCross = 2, kCursorOpenHand = 17, kCursorClosedHand = 18 };
-
   CScrDoc* GetDocument() const;
 
   void OnInitialUpdate() override;
@@ -38,6 +35,7 @@ public:
   void OnMouseMove(unsigned flags, CPoint p) override;
   void OnKeyDown(int key, unsigned flags) override;
   void OnKeyUp(int key, unsigned flags) override;
+  void OnKillFocus() override { m_spaceDown = false; }
   DropEffect OnDragEnter(const CDataObject& data, unsigned keys, CPoint p) override;
   DropEffect OnDragOver(const CDataObject& data, unsigned keys, CPoint p) override;
   void OnDragLeave() override;
@@ -46,14 +44,18 @@ public:
   bool OnCommand(int id) override;
   bool OnUpdateCommand(CCmdUI& ui) override;
 
+  int WindowKind() const override { return kScreenWindow; }
+  int ZoomFactor() const override { return m_zoom; }
+  bool GridFlag() const override { return m_grid; }
+
   int Zoom() const { return m_zoom; }
   bool Grid() const { return m_grid; }
   void SetGrid(bool on);
   // Zoom about the centre of the floating block, else of the view; 1 to 16, others ignored.
   void SetZoom(int zoom);
-  // Zoom keeping the map pixel `centre` in the middle of the view.
+  // Zoom keeping the map pixel `centre` in the middle of the view; the frame is fitted.
   void SetZoomAt(int zoom, CPoint centre);
-  // Scroll sizes for the map size and zoom.
+  // Scroll sizes and rulers for the map size and zoom.
   void UpdateScrollSizes();
   // What the rulers take: a unit of one cell in window pixels, a label every 8 cells below
   // zoom 3 and every cell from there on.
@@ -68,12 +70,10 @@ public:
   // "CharNo. = %02x, Palette = %x" for the cell under a client point (clamped to the map).
   std::string StatusText(CPoint client) const;
 
-  // The placement record to store for this view (frame placement, scroll, zoom, grid).
-  CPlacement CurrentPlacement() const;
   // A drag of the floating block asked for by a press inside its tracker: the window system
   // runs it with these data and reports the result with EndDrag.
-  bool TakePendingDrag(CDataObject& data);
-  void EndDrag(DropEffect effect);
+  bool TakePendingDrag(CDataObject& data) override;
+  void EndDrag(DropEffect effect) override;
 
   // The target rectangle shown while a drag is over the view (empty when none).
   const PixelRect& DragTarget() const { return m_dragTarget; }
@@ -87,6 +87,7 @@ private:
   enum class Mode { None, Band, Resize, Hand, Stamp, Zoom };
 
   int CellPixels() const { return 8 * m_zoom; }
+  bool SpaceHeld() const;
   CRect CellsToLogical(const PixelRect& cells) const;
   CPoint ClampCell(CPoint cell) const;
   int ActiveTool() const;
@@ -125,6 +126,8 @@ private:
   // A drag of this view's block waiting for the window system.
   CDataObject m_pendingDrag;
   bool m_dragPending = false;
+  // Space held (the window reports the key; the platform may not know it).
+  bool m_spaceDown = false;
 };
 
 }  // namespace zq
