@@ -40,8 +40,6 @@ namespace {
 const char* DefaultWindowName(int kind) { return kind == 2 ? "DefaultScrWindow" : "DefaultChrWindow"; }
 }  // namespace
 
-int ICadAppServices::DefaultCharacterZoom() { return DefaultWindow(1)[0]; }
-
 std::array<int, 5> ICadAppServices::DefaultWindow(int kind) {
   std::array<int, 5> values = kind == 2 ? std::array<int, 5>{3, 0, 0, 20, 18} : std::array<int, 5>{3, 0, 0, 16, 16};
   SplitInts(Platform().Settings().GetString("Settings", DefaultWindowName(kind)), values.data(), 5);

@@ -75,8 +75,6 @@ public:
 
   // ---- settings
   virtual CGridSetting GridSetting();
-  // The zoom of a character window opened without a stored placement ("DefaultChrWindow").
-  virtual int DefaultCharacterZoom();
   // The default window of a kind (1 character, 2 screen): zoom, x, y, width and height in
   // characters ("DefaultChrWindow", "DefaultScrWindow").
   virtual std::array<int, 5> DefaultWindow(int kind);
@@ -90,6 +88,8 @@ public:
   // 1 dot unit; with the zoom tool it zooms out.
   virtual bool RightClickTogglesCharUnit();
   virtual bool RightClickZoomsOut();
+  virtual int CompressMode();
+  virtual int CompressOption();
 
   // ---- window placement and layout
   // While an environment file is being loaded: the fourteen numbers of its view list line
@@ -106,8 +106,6 @@ public:
   virtual bool FixedLayoutOn() { return false; }
   // Lays out the frames of a kind (1 character, 2 screen) again by the fixed layout.
   virtual void LayOutFixedWindows(int kind) {}
-  virtual int CompressMode();
-  virtual int CompressOption();
 
   // ---- documents
   // 1 for the first new character document of a run, then 2, ...
