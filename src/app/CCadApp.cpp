@@ -14,6 +14,7 @@
 #include "charedit/CadCommands.h"
 #include "common/AtomicFile.h"
 #include "common/PathRules.h"
+#include "common/TextFormat.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CDocument.h"
 #include "framework/CFrameWnd.h"
@@ -262,6 +263,7 @@ CToolState::DocKind CCadApp::ActiveDocKind() const {
   if (!doc) return CToolState::kNone;
   if (dynamic_cast<CCadDoc*>(doc)) return CToolState::kCharacter;
   if (dynamic_cast<CScrDoc*>(doc)) return CToolState::kScreen;
+  if (dynamic_cast<CObjDoc*>(doc)) return CToolState::kObj;
   return CToolState::kOther;
 }
 
@@ -394,7 +396,11 @@ bool CCadApp::OnUpdateCommand(CCmdUI& ui) {
   const int id = ui.Id();
   const CToolState::DocKind kind = ActiveDocKind();
   if (CToolState::IsTool(id)) {
-    if (kind == CToolState::kOther) return false;
+    // Other kinds of document leave the buttons as they are.
+    if (kind == CToolState::kOther) {
+      ui.SetHandled();
+      return true;
+    }
     ui.Enable(CToolState::ToolEnabled(id, kind));
     ui.SetCheck(m_tools.ToolChecked(id, kind, ActiveDocHasSelection()));
     return true;
@@ -455,6 +461,18 @@ std::vector<CCadDoc*> CCadApp::CharacterDocuments() const {
     for (const auto& d : m_tpl[0]->Documents())
       if (auto* c = dynamic_cast<CCadDoc*>(d.get())) docs.push_back(c);
   return docs;
+}
+
+CGridSetting CCadApp::GridSetting() {
+  return CGridSetting::Parse(JoinInts(m_settings.gridSeting.data(), int(m_settings.gridSeting.size())));
+}
+
+std::array<int, 5> CCadApp::DefaultWindow(int kind) {
+  return kind == 2 ? m_settings.defaultScrWindow : m_settings.defaultChrWindow;
+}
+
+void CCadApp::SetDefaultWindow(int kind, const std::array<int, 5>& values) {
+  (kind == 2 ? m_settings.defaultScrWindow : m_settings.defaultChrWindow) = values;
 }
 
 bool CCadApp::IsColorUsable(int index) { return PaletteBar().IsColorUsable(index); }

@@ -118,6 +118,19 @@ public:
   bool SelectByCharUnit() override { return m_tools.selectByCharUnit; }
   bool EyedropperMode() override { return m_tools.eyedropper; }
   int CompressMode() override { return m_settings.compressMode; }
+  void ToggleSelectByCharUnit() override { m_tools.selectByCharUnit = !m_tools.selectByCharUnit; }
+  void ToggleEyedropperMode() override { m_tools.eyedropper = !m_tools.eyedropper; }
+  void TogglePaletteBar() override { if (m_toggleBar) m_toggleBar(0); }
+  void TogglePreviewBar() override { if (m_toggleBar) m_toggleBar(1); }
+  CGridSetting GridSetting() override;
+  std::array<int, 5> DefaultWindow(int kind) override;
+  bool DynamicSizing() override { return m_settings.defaultWindow[0] == 1; }
+  void SetDefaultWindow(int kind, const std::array<int, 5>& values) override;
+  bool ZKeyZooms() override { return m_settings.zKeyMode != 0; }
+  bool RightClickTogglesCharUnit() override { return m_settings.rButtonSeting[0] != 0; }
+  bool RightClickZoomsOut() override { return m_settings.rButtonSeting[1] != 0; }
+  // The window system shows or hides a bar: 0 the palette bar, 1 the preview settings bar.
+  void SetBarToggleHandler(std::function<void(int)> toggle) { m_toggleBar = std::move(toggle); }
   bool IsColorUsable(int index) override;
   void CurrentColor(int& palette, int& colour) override;
   void SelectColorCell(int column, int row) override;
@@ -184,6 +197,7 @@ private:
   CToolState m_tools;
   CColorChangeBarModel m_colorChange;
   std::function<void(bool)> m_showColorChangeBar;
+  std::function<void(int)> m_toggleBar;
   bool m_colorChangeBarShown = false;
   CDocTemplate* m_tpl[8] = {};
   CDocument* m_previewDoc = nullptr;

@@ -63,6 +63,9 @@ void CMainWindow::SetApp(CCadApp* app) {
     m_viewMenu->addAction(m_paletteBar->toggleViewAction());
     m_viewMenu->addAction(m_colorChange->toggleViewAction());
   }
+  app->SetBarToggleHandler([this](int bar) {
+    if (bar == 0 && m_paletteBar) m_paletteBar->setVisible(!m_paletteBar->isVisible());
+  });
   app->SetColorChangeBarHandler([this](bool show) {
     if (m_colorChange && m_colorChange->isVisible() != show) m_colorChange->setVisible(show);
   });

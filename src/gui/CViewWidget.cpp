@@ -170,16 +170,19 @@ void CViewWidget::paintEvent(QPaintEvent* e) {
   }
   int w = viewport()->width(), h = viewport()->height();
   if (m_surface.Width() != w || m_surface.Height() != h) m_surface.Resize(w, h);
-  QRect r = e->rect();
-  PaintInto(m_surface, CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
-  // Qt reads RGB32 as 0xffRRGGBB; the surface leaves the top byte 0.
-  for (int y = r.top(); y <= r.bottom() && y < h; ++y) {
-    uint32_t* row = m_surface.Data() + size_t(y) * size_t(m_surface.Stride());
-    for (int x = std::max(0, r.left()); x <= r.right() && x < w; ++x) row[x] |= 0xFF000000u;
-  }
   QImage img(reinterpret_cast<const uchar*>(m_surface.Data()), w, h, m_surface.Stride() * 4,
              QImage::Format_RGB32);
-  painter.drawImage(r, img, r);
+  // Each rectangle of the update region is painted on its own: scattered cells (a character
+  // shown in several places) repaint only themselves.
+  for (const QRect& r : e->region()) {
+    PaintInto(m_surface, CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
+    // Qt reads RGB32 as 0xffRRGGBB; the surface leaves the top byte 0.
+    for (int y = std::max(0, r.top()); y <= r.bottom() && y < h; ++y) {
+      uint32_t* row = m_surface.Data() + size_t(y) * size_t(m_surface.Stride());
+      for (int x = std::max(0, r.left()); x <= r.right() && x < w; ++x) row[x] |= 0xFF000000u;
+    }
+    painter.drawImage(r, img, r);
+  }
 }
 
 QImage CViewWidget::Render() {

@@ -480,14 +480,18 @@ void CScrDoc::OnCharacterChanged(const std::string& path, int c) {
   auto matches = [&](const ScrCell& cell) {
     return m_rotation ? CScrMap::CharacterSlot(cell.character, mode) == c : cell.character == n;
   };
-  PixelRect touched;
+  // Each row's runs of matching cells are repainted on their own, so only the cells that show
+  // the character are drawn again.
+  std::vector<PixelRect> runs;
   for (int y = 0; y < Height(); ++y)
     for (int x = 0; x < Width(); ++x) {
       const ScrCell& shown = m_map.Cell(x, y).Shown(m_clearCode);
       if (!matches(shown)) continue;
       m_map.DrawCell(x, y, Character(CScrMap::CharacterSlot(shown.character, mode)), mode);
-      touched.Union(PixelRect(x, y, x, y));
+      if (!runs.empty() && runs.back().y1 == y && runs.back().x2 == x - 1) runs.back().x2 = x;
+      else runs.push_back(PixelRect(x, y, x, y));
     }
+  PixelRect touched;
   if (m_float) {
     CScrMap& b = m_float->cells;
     bool any = false;
@@ -501,7 +505,8 @@ void CScrDoc::OnCharacterChanged(const std::string& path, int c) {
     if (any) touched.Union(m_float->target);
   }
   EmptyCharacterCache();
-  Notify(touched);
+  for (const PixelRect& run : runs) Notify(run);
+  if (!touched.IsEmpty()) Notify(touched);
 }
 
 void CScrDoc::OnCharacterDocumentClosed(const std::string& path) {

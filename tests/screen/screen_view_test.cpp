@@ -273,6 +273,13 @@ TEST_F(ScreenView, HintsInvalidateOnlyTheCellsThatChanged) {
   ASSERT_EQ(host.invalid.size(), 1u);
   EXPECT_FALSE(host.all);
   EXPECT_EQ(host.invalid[0], CRect(240 - 5, 240 - 5, 264 + 5, 264 + 5));
+  // A character shown far apart: each place repaints alone, not the span between them.
+  doc.SetCell(2, 3, Cell(0x12));
+  host.Reset();
+  doc.OnCharacterChanged(kChars, 0x12);
+  ASSERT_EQ(host.invalid.size(), 2u);
+  EXPECT_EQ(host.invalid[0], CRect(2 * 24 - 5, 3 * 24 - 5, 3 * 24 + 5, 4 * 24 + 5));
+  EXPECT_EQ(host.invalid[1], CRect(240 - 5, 240 - 5, 264 + 5, 264 + 5));
   host.Reset();
   doc.SetModes(32, 32, false, 2);
   EXPECT_EQ(view.Scroll().total, CSize(32 * 24 + 1, 32 * 24 + 1));
