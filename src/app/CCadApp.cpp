@@ -133,6 +133,8 @@ bool CCadApp::InitInstance() {
   m_tools.selectByCharUnit = m_settings.markMode != 0;
   m_tools.eyedropper = m_settings.colorPickMode != 0;
   m_tools.autoPreview = m_settings.autoPreview != 0;
+  m_tools.fixedLayoutOn = m_settings.fixedLayout[0] != 0;
+  m_tools.fixedLayoutSource = m_settings.fixedLayout[1];
   if (!m_settings.currentPath.empty() && ::chdir(m_settings.currentPath.c_str()) != 0) {
     // A folder that is gone leaves the current one.
   }
@@ -190,6 +192,8 @@ int CCadApp::ExitInstance() {
   m_settings.markMode = m_tools.selectByCharUnit ? 1 : 0;
   m_settings.colorPickMode = m_tools.eyedropper ? 1 : 0;
   m_settings.autoPreview = m_tools.autoPreview ? 1 : 0;
+  m_settings.fixedLayout[0] = m_tools.fixedLayoutOn ? 1 : 0;
+  m_settings.fixedLayout[1] = m_tools.fixedLayoutSource;
   m_settings.Save(Platform().Settings());
   // The palettes are kept in the settings; storing them counts as saving them.
   StoreAllPalettes();
@@ -380,6 +384,12 @@ bool CCadApp::OnCommand(int id) {
     m_tools.autoPreview = !m_tools.autoPreview;
     return true;
   }
+  if (id >= kCmdFixedLayoutFirst && id <= kCmdFixedLayoutLast) {
+    m_tools.ChooseFixedLayout(id - kCmdFixedLayoutFirst + 1);
+    // The windows of the source kind take their fixed places.
+    if (m_tools.fixedLayoutOn) LayOutFixedWindows(m_tools.fixedLayoutSource);
+    return true;
+  }
   if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
     size_t i = size_t(id - ID_FILE_MRU_FIRST);
     if (i < RecentFiles().size()) OpenDocumentFile(RecentFiles()[i]);
@@ -420,6 +430,11 @@ bool CCadApp::OnUpdateCommand(CCmdUI& ui) {
   if (id == kCmdEasyPreview) {
     ui.Enable(false);
     ui.SetCheck(m_tools.autoPreview);
+    return true;
+  }
+  if (id >= kCmdFixedLayoutFirst && id <= kCmdFixedLayoutLast) {
+    ui.Enable(true);
+    ui.SetCheck(m_tools.fixedLayoutOn && m_tools.fixedLayoutSource == id - kCmdFixedLayoutFirst + 1);
     return true;
   }
   switch (ui.Id()) {

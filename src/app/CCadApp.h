@@ -129,6 +129,7 @@ public:
   bool ZKeyZooms() override { return m_settings.zKeyMode != 0; }
   bool RightClickTogglesCharUnit() override { return m_settings.rButtonSeting[0] != 0; }
   bool RightClickZoomsOut() override { return m_settings.rButtonSeting[1] != 0; }
+  bool FixedLayoutOn() override { return m_tools.fixedLayoutOn; }
   // The window system shows or hides a bar: 0 the palette bar, 1 the preview settings bar.
   void SetBarToggleHandler(std::function<void(int)> toggle) { m_toggleBar = std::move(toggle); }
   bool IsColorUsable(int index) override;

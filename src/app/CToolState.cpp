@@ -38,6 +38,15 @@ bool OneOf(int t, std::initializer_list<int> ids) {
 }
 }  // namespace
 
+void CToolState::ChooseFixedLayout(int source) {
+  if (fixedLayoutOn && fixedLayoutSource == source) {
+    fixedLayoutOn = false;
+    return;
+  }
+  fixedLayoutOn = true;
+  fixedLayoutSource = source;
+}
+
 int CToolState::EffectiveTool(DocKind kind, bool hasSelection) const {
   const int t = currentTool;
   switch (kind) {

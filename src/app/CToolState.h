@@ -7,6 +7,8 @@ namespace zq {
 
 // Mode switch commands.
 enum : int { kCmdMarkMode = 32794, kCmdEyedropperMode = 32819, kCmdEasyPreview = 32895 };
+// Fixed layout commands: sources 1 (character), 2 (screen), 3 (OBJ windows).
+enum : int { kCmdFixedLayoutFirst = 33100, kCmdFixedLayoutLast = 33102 };
 
 class CToolState {
 public:
@@ -33,6 +35,11 @@ public:
   bool selectByCharUnit = true;
   bool eyedropper = false;
   bool autoPreview = false;
+  bool fixedLayoutOn = false;
+  int fixedLayoutSource = 0;  // 0 none, 1 character, 2 screen, 3 OBJ
+
+  // A fixed layout command: the current source while on turns it off, else on with that source.
+  void ChooseFixedLayout(int source);
 
   // The tool the active document applies now (0 without a character, screen or OBJ document).
   int EffectiveTool(DocKind kind, bool hasSelection) const;

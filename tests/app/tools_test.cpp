@@ -108,3 +108,15 @@ TEST(ToolBarLayout, SeparatorsOnlyAfterVisibleGroups) {
   view[0] = view[2] = 1;
   EXPECT_EQ(CToolBarLayout::ViewToolBar(view), (std::vector<int>{33044, 32798}));
 }
+
+TEST(ToolState, FixedLayoutCommandOfTheCurrentSourceTurnsItOff) {
+  CToolState t;
+  t.ChooseFixedLayout(2);
+  EXPECT_TRUE(t.fixedLayoutOn);
+  EXPECT_EQ(t.fixedLayoutSource, 2);
+  t.ChooseFixedLayout(1);
+  EXPECT_TRUE(t.fixedLayoutOn);
+  EXPECT_EQ(t.fixedLayoutSource, 1);
+  t.ChooseFixedLayout(1);
+  EXPECT_FALSE(t.fixedLayoutOn);
+}
