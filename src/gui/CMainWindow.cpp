@@ -218,6 +218,30 @@ void CMainWindow::BuildMenus() {
   AddCommand(edit, "Select &All", 32894, QKeySequence::SelectAll);
   connect(edit, &QMenu::aboutToShow, this, [this, edit] { UpdateMenu(edit); });
 
+  QMenu* chr = menuBar()->addMenu("&Character");
+  struct Cmd { const char* text; int id; };
+  for (Cmd c : {Cmd{"8x16Mode", 32888}, Cmd{"Voluntary", 32889}, Cmd{"Try Again", 32893}, Cmd{"Properties", 32904},
+                Cmd{"Condense", 32950}, Cmd{"4bit", 32957}, Cmd{"8bit", 32958}, Cmd{nullptr, 0},
+                Cmd{"Vertical Flip", 32832}, Cmd{"Horizontal Flip", 32833}, Cmd{"Rot90", 32834},
+                Cmd{"Rot180", 32835}, Cmd{"Rot270", 32836}, Cmd{"Color Change", 32899}}) {
+    if (!c.text) chr->addSeparator();
+    else AddCommand(chr, c.text, c.id);
+  }
+  QMenu* pal = chr->addMenu("Palette");
+  for (int i = 0; i < 16; ++i) AddCommand(pal, QString("Palette") + QString::number(i, 16).toUpper(), 32959 + i);
+  connect(chr, &QMenu::aboutToShow, this, [this, chr] { UpdateMenu(chr); });
+  connect(pal, &QMenu::aboutToShow, this, [this, pal] { UpdateMenu(pal); });
+
+  QMenu* tools = menuBar()->addMenu("&Tools");
+  for (const auto& b : CToolBarLayout::EditButtons()) {
+    if (b.id >= 32832 && b.id <= 32836) continue;  // the transforms are in the Character menu
+    if (b.id == 32819) tools->addSeparator();
+    AddCommand(tools, b.tooltip, b.id);
+  }
+  tools->addSeparator();
+  for (int n = 1; n <= 5; ++n) AddCommand(tools, QString("%1DOT").arg(n), 32826 + n);
+  connect(tools, &QMenu::aboutToShow, this, [this, tools] { UpdateMenu(tools); });
+
   m_viewMenu = menuBar()->addMenu("&View");
 
   QMenu* window = menuBar()->addMenu("&Window");
