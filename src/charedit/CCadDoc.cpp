@@ -1,5 +1,7 @@
 #include "charedit/CCadDoc.h"
 
+#include <functional>
+
 #include <algorithm>
 #include <cstring>
 
@@ -624,28 +626,24 @@ void CCadDoc::PasteImage(std::unique_ptr<CCharCanvas> image, int x, int y, int w
   UpdateAllViews(nullptr, kHintPaintPending);
 }
 
-void CCadDoc::FlipSelection(int kind) {
+void CCadDoc::TransformSelection(const std::function<void(CFloatingSelection&)>& change) {
   if (!m_floating.Exists()) return;
   m_floating.SetMovePending(false);
   Checkpoint();
   PutBack();
-  m_floating.FlipImage(kind);
+  change(m_floating);
   LiftAndDraw(true);
   UpdateLivePreview();
   NotifySelection(m_floating.Rect());
   UpdateAllViews(nullptr, kHintPaintPending);
 }
 
+void CCadDoc::FlipSelection(int kind) {
+  TransformSelection([kind](CFloatingSelection& f) { f.FlipImage(kind); });
+}
+
 void CCadDoc::RotateSelection(int quarterTurns) {
-  if (!m_floating.Exists()) return;
-  m_floating.SetMovePending(false);
-  Checkpoint();
-  PutBack();
-  m_floating.RotateImage(quarterTurns);
-  LiftAndDraw(true);
-  UpdateLivePreview();
-  NotifySelection(m_floating.Rect());
-  UpdateAllViews(nullptr, kHintPaintPending);
+  TransformSelection([quarterTurns](CFloatingSelection& f) { f.RotateImage(quarterTurns); });
 }
 
 void CCadDoc::RotateSelectionBy(int degrees) {

@@ -5,6 +5,7 @@
 // history (CCharUndoHistory), the floating selection (CFloatingSelection), the clipboard
 // formats (CCharClipboard), condensing (CCharCondenser), the 8 x 16 layout
 // (CEightBySixteenLayout) and the live preview packets (CLivePacketBuilder).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +114,8 @@ public:
   void SelectAll();
   void LiftAndDraw(bool copy);
   void PutBack();
+  // A transform of the floating selection as one undo step: put back, change, lift again.
+  void TransformSelection(const std::function<void(CFloatingSelection&)>& change);
   void FinishSelection(bool checkpoint);
   // The image becomes the floating selection at (x, y), shown width1 + 1 by height1 + 1.
   void PasteImage(std::unique_ptr<CCharCanvas> image, int x, int y, int width1, int height1, bool checkpoint);
