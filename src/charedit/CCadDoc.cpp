@@ -122,7 +122,9 @@ bool CCadDoc::LoadInto(const std::string& path, std::unique_ptr<CCharBank>& bank
   return true;
 }
 
-bool CCadDoc::OnOpenDocument(const std::string& path) {
+bool CCadDoc::OnOpenDocument(const std::string& path) { return ReplaceFromFile(path); }
+
+bool CCadDoc::ReplaceFromFile(const std::string& path) {
   std::unique_ptr<CCharBank> bank;
   int kind = 0;
   std::string related;
@@ -258,22 +260,7 @@ bool CCadDoc::TryAgain() {
     ShowMessage(Format(CCharBank::kMsgNotFound, path.c_str()));
     return false;
   }
-  std::unique_ptr<CCharBank> bank;
-  int kind = 0;
-  std::string related;
-  if (!LoadInto(path, bank, kind, related)) return false;
-  auto snapshot = std::make_unique<CCharBank>();
-  if (!snapshot->CreateBank(32, 32, 8, kind)) return false;
-  ResetState();
-  m_bank = std::move(bank);
-  m_snapshot = std::move(snapshot);
-  m_kind = kind;
-  m_full8Bit = kind == kBankFullEightBit;
-  m_hasData = true;
-  m_relatedPalette = m_savedRelatedPalette = related;
-  ApplyPalette();
-  CopyToSnapshot();
-  SetModifiedFlag(false);
+  if (!ReplaceFromFile(path)) return false;
   UpdateAllViews(nullptr, kHintTitle);
   UpdateAllViews(nullptr, kHintRepaintAll);
   return true;

@@ -179,6 +179,8 @@ public:
   void NotifySelection(const PixelRect& pixels);
 
 private:
+  // Takes the file's characters, kind and related palette; the state before goes, undo included.
+  bool ReplaceFromFile(const std::string& path);
   bool LoadInto(const std::string& path, std::unique_ptr<CCharBank>& bank, int& kind, std::string& related);
   void ResetState();
   void CopyToSnapshot();
