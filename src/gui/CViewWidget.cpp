@@ -258,23 +258,16 @@ void CViewWidget::focusOutEvent(QFocusEvent* e) {
   if (auto* mv = dynamic_cast<CMeasureView*>(m_view)) mv->OnKillFocus();
 }
 
-void CViewWidget::dragEnterEvent(QDragEnterEvent* e) {
-  if (!m_view) return;
-  CDataObject data = CQtPlatform::FromMime(e->mimeData());
-  DropEffect eff = m_view->OnDragEnter(data, Flags(e->buttons(), e->modifiers()), Pt(e->position()));
-  m_dragEffect = eff;
-  if (eff == DROPEFFECT_NONE) {
-    e->ignore();
-    return;
-  }
-  e->setDropAction(ActionFor(eff));
-  e->accept();
-}
+void CViewWidget::dragEnterEvent(QDragEnterEvent* e) { AnswerDrag(e, true); }
 
-void CViewWidget::dragMoveEvent(QDragMoveEvent* e) {
+void CViewWidget::dragMoveEvent(QDragMoveEvent* e) { AnswerDrag(e, false); }
+
+void CViewWidget::AnswerDrag(QDragMoveEvent* e, bool entering) {
   if (!m_view) return;
   CDataObject data = CQtPlatform::FromMime(e->mimeData());
-  DropEffect eff = m_view->OnDragOver(data, Flags(e->buttons(), e->modifiers()), Pt(e->position()));
+  const unsigned keys = Flags(e->buttons(), e->modifiers());
+  DropEffect eff = entering ? m_view->OnDragEnter(data, keys, Pt(e->position()))
+                            : m_view->OnDragOver(data, keys, Pt(e->position()));
   m_dragEffect = eff;
   if (eff == DROPEFFECT_NONE) {
     e->ignore();

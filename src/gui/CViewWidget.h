@@ -48,6 +48,8 @@ protected:
 private:
   void PaintInto(CSurface& surface, const CRect& clip);
   void SyncScrollBars();
+  // Asks the view about a drag entering or moving over it and answers the window system.
+  void AnswerDrag(QDragMoveEvent* e, bool entering);
   // Runs the drag a press asked the view for, and tells it how the drag ended.
   void RunPendingDrag();
   CView* m_view;
