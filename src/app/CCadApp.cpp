@@ -11,6 +11,8 @@
 #include "charedit/CCadDoc.h"
 #include "charedit/CCadView.h"
 #include "charedit/CChildFrame.h"
+#include "charedit/CMeasureFrame.h"
+#include "charedit/IMeasureFrameHost.h"
 #include "charedit/CadCommands.h"
 #include "common/AtomicFile.h"
 #include "common/PathRules.h"
@@ -385,9 +387,9 @@ bool CCadApp::OnCommand(int id) {
     return true;
   }
   if (id >= kCmdFixedLayoutFirst && id <= kCmdFixedLayoutLast) {
-    m_tools.ChooseFixedLayout(id - kCmdFixedLayoutFirst + 1);
-    // The windows of the source kind take their fixed places.
-    if (m_tools.fixedLayoutOn) LayOutFixedWindows(m_tools.fixedLayoutSource);
+    const int source = id - kCmdFixedLayoutFirst + 1;
+    const bool off = m_tools.fixedLayoutOn && m_tools.fixedLayoutSource == source;
+    SetFixedLayout(!off, source);
     return true;
   }
   if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
@@ -488,6 +490,55 @@ std::array<int, 5> CCadApp::DefaultWindow(int kind) {
 
 void CCadApp::SetDefaultWindow(int kind, const std::array<int, 5>& values) {
   (kind == 2 ? m_settings.defaultScrWindow : m_settings.defaultChrWindow) = values;
+}
+
+namespace {
+// The ruler frames showing screen documents.
+std::vector<CMeasureFrame*> ScreenFrames(const std::vector<CScrDoc*>& docs) {
+  std::vector<CMeasureFrame*> frames;
+  for (CScrDoc* d : docs)
+    for (CView* v : d->Views())
+      if (auto* f = dynamic_cast<CMeasureFrame*>(v->GetParentFrame())) frames.push_back(f);
+  return frames;
+}
+}  // namespace
+
+void CCadApp::SetFixedLayout(bool on, int source) {
+  const bool wasOn = m_tools.fixedLayoutOn;
+  if (on && !wasOn) {
+    // Remember where the windows were, to put them back when the layout ends.
+    m_beforeFixed.clear();
+    for (CMeasureFrame* f : ScreenFrames(ScreenDocuments())) m_beforeFixed[f] = f->WindowPlacement();
+  }
+  m_tools.fixedLayoutOn = on;
+  m_tools.fixedLayoutSource = on ? source : m_tools.fixedLayoutSource;
+  if (on) {
+    LayOutFixedWindows(2);
+    return;
+  }
+  for (CMeasureFrame* f : ScreenFrames(ScreenDocuments())) {
+    auto it = m_beforeFixed.find(f);
+    if (it != m_beforeFixed.end()) f->ApplyPlacement(it->second);
+    if (f->Host()) f->Host()->ShowWindow(true);
+  }
+  m_beforeFixed.clear();
+}
+
+void CCadApp::LayOutFixedWindows(int kind) {
+  if (!m_tools.fixedLayoutOn || kind != 2) return;
+  const bool follow = m_tools.fixedLayoutSource == 2;
+  for (CMeasureFrame* f : ScreenFrames(ScreenDocuments())) {
+    IMeasureFrameHost* host = f->Host();
+    if (!host) continue;
+    host->ShowWindow(follow);
+    if (!follow) continue;
+    const CSize client = host->MainClientSize();
+    host->MoveWindow(CRect(client.cx * 30 / 100, 0, client.cx, client.cy));
+  }
+}
+
+void CCadApp::ScreenViewActivated(CScrDoc&) {
+  if (m_tools.fixedLayoutOn && m_tools.fixedLayoutSource != 2) SetFixedLayout(true, 2);
 }
 
 bool CCadApp::IsColorUsable(int index) { return PaletteBar().IsColorUsable(index); }

@@ -2,6 +2,7 @@
 // The application object: the document types in their fixed order, start-up, and the one
 // entry point that opens every file by its extension.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/CToolState.h"
 #include "charedit/ICadAppServices.h"
 #include "common/InstanceLock.h"
+#include "framework/CPlacement.h"
 #include "framework/CWinApp.h"
 #include "obj/IObjAppLink.h"
 #include "palette/IPaletteAppLink.h"
@@ -130,6 +132,12 @@ public:
   bool RightClickTogglesCharUnit() override { return m_settings.rButtonSeting[0] != 0; }
   bool RightClickZoomsOut() override { return m_settings.rButtonSeting[1] != 0; }
   bool FixedLayoutOn() override { return m_tools.fixedLayoutOn; }
+  // The fixed layout places the windows of the kind it follows (2: screens at the right 70 %
+  // of the main window) and hides those of the other kinds it manages.
+  void LayOutFixedWindows(int kind) override;
+  void ScreenViewActivated(CScrDoc& doc) override;
+  // Turns the fixed layout on or off with a source, remembering and restoring placements.
+  void SetFixedLayout(bool on, int source);
   // The window system shows or hides a bar: 0 the palette bar, 1 the preview settings bar.
   void SetBarToggleHandler(std::function<void(int)> toggle) { m_toggleBar = std::move(toggle); }
   bool IsColorUsable(int index) override;
@@ -199,6 +207,8 @@ private:
   CColorChangeBarModel m_colorChange;
   std::function<void(bool)> m_showColorChangeBar;
   std::function<void(int)> m_toggleBar;
+  // Screen windows' placements from before the fixed layout took them.
+  std::map<class CFrameWnd*, CPlacement> m_beforeFixed;
   bool m_colorChangeBarShown = false;
   CDocTemplate* m_tpl[8] = {};
   CDocument* m_previewDoc = nullptr;

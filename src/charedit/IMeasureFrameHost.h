@@ -32,6 +32,9 @@ public:
   // The largest window size the user may drag the frame to; (0, 0) lifts the limit.
   virtual void SetMaxTrackSize(CSize size) = 0;
 
+  // Shows or hides the frame's window (the fixed layout hides the kinds it does not follow).
+  virtual void ShowWindow(bool show) {}
+
   // The frame is being destroyed: forget it and its view.
   virtual void FrameDestroyed() = 0;
 };

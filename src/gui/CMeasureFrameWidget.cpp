@@ -171,6 +171,8 @@ void CMeasureFrameWidget::SetWindowPlacement(const CPlacement& p) {
   else if (p.showCmd == 2) w->showMinimized();
 }
 
+void CMeasureFrameWidget::ShowWindow(bool show) { Window()->setVisible(show); }
+
 CRect CMeasureFrameWidget::WindowRect() const {
   const QRect r = Window()->geometry();
   return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());

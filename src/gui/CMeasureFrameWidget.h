@@ -42,6 +42,7 @@ public:
   int ScrollBarExtent() const override;
   void SetMaxTrackSize(CSize size) override;
   void FrameDestroyed() override;
+  void ShowWindow(bool show) override;
 
 protected:
   void resizeEvent(QResizeEvent* e) override;

@@ -7,6 +7,8 @@
 #include "app/CToolBarLayout.h"
 #include "app/CToolState.h"
 #include "charedit/CCadDoc.h"
+#include "charedit/CMeasureFrame.h"
+#include "charedit/IMeasureFrameHost.h"
 #include "charedit/CadCommands.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CScriptedPlatform.h"
@@ -119,4 +121,52 @@ TEST(ToolState, FixedLayoutCommandOfTheCurrentSourceTurnsItOff) {
   EXPECT_EQ(t.fixedLayoutSource, 1);
   t.ChooseFixedLayout(1);
   EXPECT_FALSE(t.fixedLayoutOn);
+}
+
+namespace {
+// Records what the fixed layout does to a screen window.
+struct RecordingFrameHost : IMeasureFrameHost {
+  CRect rect{10, 20, 300, 200};
+  bool visible = true;
+  void RulerChanged(int) override {}
+  CPlacement GetWindowPlacement() const override {
+    CPlacement p;
+    p.left = rect.left;
+    p.top = rect.top;
+    p.right = rect.right;
+    p.bottom = rect.bottom;
+    return p;
+  }
+  void SetWindowPlacement(const CPlacement& p) override { rect = CRect(p.left, p.top, p.right, p.bottom); }
+  CRect WindowRect() const override { return rect; }
+  void MoveWindow(const CRect& r) override { rect = r; }
+  CSize MainClientSize() const override { return CSize(1000, 600); }
+  CSize FrameBorders() const override { return CSize(); }
+  int ViewEdge() const override { return 0; }
+  int ScrollBarExtent() const override { return 0; }
+  void SetMaxTrackSize(CSize) override {}
+  void FrameDestroyed() override {}
+  void ShowWindow(bool show) override { visible = show; }
+};
+}  // namespace
+
+TEST_F(AppTools, FixedLayoutPlacesScreensAndGivesTheirPlaceBack) {
+  CDocument* scr = app->ScreenTemplate()->OpenDocumentFile("", true);
+  ASSERT_NE(scr, nullptr);
+  auto* frame = dynamic_cast<CMeasureFrame*>(scr->Views().front()->GetParentFrame());
+  ASSERT_NE(frame, nullptr);
+  RecordingFrameHost host;
+  frame->SetHost(&host);
+
+  app->Execute(33101);  // screens
+  EXPECT_TRUE(app->Update(33101).Checked());
+  EXPECT_EQ(host.rect, CRect(300, 0, 1000, 600));  // from 30 % of the width to the edges
+  EXPECT_TRUE(host.visible);
+  app->Execute(33100);  // character windows: screens are hidden
+  EXPECT_FALSE(host.visible);
+  app->Execute(33100);  // the same source again: off, the old place comes back
+  EXPECT_FALSE(app->Tools().fixedLayoutOn);
+  EXPECT_TRUE(host.visible);
+  EXPECT_EQ(host.rect, CRect(10, 20, 300, 200));
+  frame->SetHost(nullptr);
 }
