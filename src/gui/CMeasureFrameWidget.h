@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "charedit/IMeasureFrameHost.h"
-#include "gui/CQtTextRenderer.h"
+#include "controls/gridpalette/qt/CQtTextRenderer.h"
 
 namespace zq {
 

@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 #include "charedit/CMeasureView.h"
+#include "controls/gridpalette/qt/QtKeyCodes.h"
 #include "framework/CDrawContext.h"
 #include "gui/CQtPlatform.h"
 
@@ -29,34 +30,6 @@ unsigned Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
 }
 
 CPoint Pt(const QPointF& p) { return CPoint(int(p.x()), int(p.y())); }
-
-// Qt keys to the framework's key codes (letters and digits are their ASCII capitals).
-int KeyCode(int qtKey) {
-  switch (qtKey) {
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_Shift: return 0x10;
-    case Qt::Key_Control: return 0x11;
-    case Qt::Key_Alt: return 0x12;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Delete: return 0x2E;
-    case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab: return 0x09;
-    case Qt::Key_PageUp: return 0x21;
-    case Qt::Key_PageDown: return 0x22;
-    case Qt::Key_Home: return 0x24;
-    case Qt::Key_End: return 0x23;
-    default: break;
-  }
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 0x70 + (qtKey - Qt::Key_F1);
-  if (qtKey >= 0x20 && qtKey < 0x7F) return qtKey;
-  return 0;
-}
 
 Qt::DropAction ActionFor(DropEffect effect) {
   switch (effect) {
@@ -244,13 +217,13 @@ void CViewWidget::keyPressEvent(QKeyEvent* e) {
   if (!m_view) return;
   unsigned f = Flags(Qt::NoButton, e->modifiers());
   if (e->isAutoRepeat()) f |= CMeasureView::kKeyRepeat;
-  m_view->OnKeyDown(KeyCode(e->key()), f);
+  m_view->OnKeyDown(FrameworkKeyCode(e->key()), f);
 }
 
 void CViewWidget::keyReleaseEvent(QKeyEvent* e) {
   // A held key repeats as release and press pairs; only the last release counts.
   if (!m_view || e->isAutoRepeat()) return;
-  m_view->OnKeyUp(KeyCode(e->key()), Flags(Qt::NoButton, e->modifiers()));
+  m_view->OnKeyUp(FrameworkKeyCode(e->key()), Flags(Qt::NoButton, e->modifiers()));
 }
 
 void CViewWidget::focusOutEvent(QFocusEvent* e) {

@@ -16,6 +16,7 @@
 #include <QTimerEvent>
 #include <cmath>
 
+#include "controls/gridpalette/qt/QtKeyCodes.h"
 #include "framework/IPlatform.h"
 
 namespace zq {
@@ -48,33 +49,6 @@ short ShiftCode(Qt::KeyboardModifiers m) {
 }
 
 CPoint Pt(const QPointF& p) { return CPoint(int(std::floor(p.x())), int(std::floor(p.y()))); }
-
-// Qt keys to the framework's key codes (letters and digits are their ASCII capitals).
-int KeyCode(int qtKey) {
-  switch (qtKey) {
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Shift: return 0x10;
-    case Qt::Key_Control: return 0x11;
-    case Qt::Key_Alt: return 0x12;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Delete: return 0x2E;
-    case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab: return 0x09;
-    case Qt::Key_PageUp: return 0x21;
-    case Qt::Key_PageDown: return 0x22;
-    case Qt::Key_Home: return 0x24;
-    case Qt::Key_End: return 0x23;
-    default: break;
-  }
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 0x70 + (qtKey - Qt::Key_F1);
-  if (qtKey >= 0x20 && qtKey < 0x7F) return qtKey;
-  return 0;
-}
 
 COLORREF ToColorRef(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
@@ -274,14 +248,14 @@ void CTintmeshWidget::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void CTintmeshWidget::keyPressEvent(QKeyEvent* e) {
-  const int code = KeyCode(e->key());
+  const int code = FrameworkKeyCode(e->key());
   emit KeyDown(short(code), ShiftCode(e->modifiers()));
   if (!e->text().isEmpty()) emit KeyPress(short(e->text().at(0).unicode()));
   if (!m_core.OnKeyDown(code, Flags(Qt::NoButton, e->modifiers()))) QWidget::keyPressEvent(e);
 }
 
 void CTintmeshWidget::keyReleaseEvent(QKeyEvent* e) {
-  emit KeyUp(short(KeyCode(e->key())), ShiftCode(e->modifiers()));
+  emit KeyUp(short(FrameworkKeyCode(e->key())), ShiftCode(e->modifiers()));
   QWidget::keyReleaseEvent(e);
 }
 

@@ -1,4 +1,4 @@
-#include "gui/CQtTextRenderer.h"
+#include "controls/gridpalette/qt/CQtTextRenderer.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,7 @@
 #pragma once
-// Text for views and rulers drawn with a Qt font straight into their CSurface, so labels land
-// in the same picture as everything else.
+// Text drawn with a Qt font straight into a CSurface, so labels land in the same picture as
+// everything else. The grid control draws its labels with it, and the editor that embeds the
+// control draws its views' and rulers' labels with it too.
 #include <QFont>
 #include <QFontMetrics>
 
@@ -12,6 +13,7 @@ class CQtTextRenderer : public ITextRenderer {
 public:
   explicit CQtTextRenderer(const QFont& font = QFont());
 
+  virtual ~CQtTextRenderer() = default;
   void SetFont(const QFont& font);
   const QFont& Font() const { return m_font; }
 
