@@ -11,6 +11,7 @@
 #include "chardata/CEightBySixteenLayout.h"
 #include "chardata/CLivePacketBuilder.h"
 #include "chardata/CgxFile.h"
+#include "chardata/CgxImport.h"
 #include "charedit/CNewCharacterDlg.h"
 #include "charedit/CPropertyDlg.h"
 #include "charedit/CRotateAngleDlg.h"
@@ -69,20 +70,31 @@ void CCadDoc::ResetState() {
 
 bool CCadDoc::CreateNew(int kind) {
   auto bank = std::make_unique<CCharBank>();
+  if (!bank->CreateBank(32, 32, 8, kind)) return false;
+  if (!TakeBank(std::move(bank), kind, CadAppServices().CurrentPalettePath())) return false;
+  CadAppServices().DocumentSetChanged();
+  return true;
+}
+
+bool CCadDoc::TakeBank(std::unique_ptr<CCharBank> bank, int kind, const std::string& related) {
   auto snapshot = std::make_unique<CCharBank>();
-  if (!bank->CreateBank(32, 32, 8, kind) || !snapshot->CreateBank(32, 32, 8, kind)) return false;
+  if (!snapshot->CreateBank(32, 32, 8, kind)) return false;
   ResetState();
   m_bank = std::move(bank);
   m_snapshot = std::move(snapshot);
   m_kind = kind;
   m_full8Bit = kind == kBankFullEightBit;
-  CopyToSnapshot();
   m_hasData = true;
-  m_relatedPalette = CadAppServices().CurrentPalettePath();
-  m_savedRelatedPalette = m_relatedPalette;
-  CadAppServices().DocumentSetChanged();
+  m_relatedPalette = m_savedRelatedPalette = related;
   ApplyPalette();
+  CopyToSnapshot();
   return true;
+}
+
+void CCadDoc::TakeImportedName(const std::string& source) {
+  SetPathName(ImportedDocumentPath(source));
+  SetModifiedFlag(true);
+  UpdateAllViews(nullptr, kHintTitle);
 }
 
 bool CCadDoc::OnNewDocument() {
@@ -129,17 +141,7 @@ bool CCadDoc::ReplaceFromFile(const std::string& path) {
   int kind = 0;
   std::string related;
   if (!LoadInto(path, bank, kind, related)) return false;
-  auto snapshot = std::make_unique<CCharBank>();
-  if (!snapshot->CreateBank(32, 32, 8, kind)) return false;
-  ResetState();
-  m_bank = std::move(bank);
-  m_snapshot = std::move(snapshot);
-  m_kind = kind;
-  m_full8Bit = kind == kBankFullEightBit;
-  m_hasData = true;
-  m_relatedPalette = m_savedRelatedPalette = related;
-  ApplyPalette();
-  CopyToSnapshot();
+  if (!TakeBank(std::move(bank), kind, related)) return false;
   SetModifiedFlag(false);
   return true;
 }
@@ -148,21 +150,8 @@ bool CCadDoc::ImportCharacters(const std::string& path) {
   auto bank = std::make_unique<CCharBank>();
   int kind = bank->Load(path);
   if (kind != kBankFourBit && kind != kBankEightBit && kind != kBankFullEightBit) return false;
-  auto snapshot = std::make_unique<CCharBank>();
-  if (!snapshot->CreateBank(32, 32, 8, kBankFourBit)) return false;
-  ResetState();
-  m_bank = std::move(bank);
-  m_snapshot = std::move(snapshot);
-  m_kind = kind;
-  m_full8Bit = kind == kBankFullEightBit;
-  m_hasData = true;
-  m_relatedPalette = m_savedRelatedPalette = CadAppServices().CurrentPalettePath();
-  ApplyPalette();
-  CopyToSnapshot();
-  std::string ext = PathExtension(PathFileName(path));
-  SetPathName(path.substr(0, path.size() - ext.size()) + ".acg");
-  SetModifiedFlag(true);
-  UpdateAllViews(nullptr, kHintTitle);
+  if (!TakeBank(std::move(bank), kind, CadAppServices().CurrentPalettePath())) return false;
+  TakeImportedName(path);
   return true;
 }
 
@@ -173,24 +162,11 @@ bool CCadDoc::ImportBitmap(const std::string& path, bool colours, bool wrap, boo
   int kind = bank->ImportBitmapFile(path, colours, wrap, full ? kBankFullEightBit : kBankEightBit,
                                     colours ? list.entries.data() : nullptr);
   if (kind != kBankFourBit && kind != kBankEightBit && kind != kBankFullEightBit) return false;
-  auto snapshot = std::make_unique<CCharBank>();
-  if (!snapshot->CreateBank(32, 32, 8, kBankFourBit)) return false;
   // The bitmap's colours go into the current palette, without an undo step of its own.
   if (colours)
     if (CDclTypeDoc* palette = app.CurrentPaletteDocument()) palette->SetColors(list);
-  ResetState();
-  m_bank = std::move(bank);
-  m_snapshot = std::move(snapshot);
-  m_kind = kind;
-  m_full8Bit = kind == kBankFullEightBit;
-  m_hasData = true;
-  m_relatedPalette = m_savedRelatedPalette = app.CurrentPalettePath();
-  ApplyPalette();
-  CopyToSnapshot();
-  std::string ext = PathExtension(PathFileName(path));
-  SetPathName(path.substr(0, path.size() - ext.size()) + ".acg");
-  SetModifiedFlag(true);
-  UpdateAllViews(nullptr, kHintTitle);
+  if (!TakeBank(std::move(bank), kind, app.CurrentPalettePath())) return false;
+  TakeImportedName(path);
   return true;
 }
 

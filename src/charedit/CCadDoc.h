@@ -181,6 +181,11 @@ public:
 private:
   // Takes the file's characters, kind and related palette; the state before goes, undo included.
   bool ReplaceFromFile(const std::string& path);
+  // Takes a loaded or made bank as the document's characters, with its colours and a fresh
+  // snapshot; the state before goes, undo included.
+  bool TakeBank(std::unique_ptr<CCharBank> bank, int kind, const std::string& related);
+  // An imported document is named after its source with ".acg" and stays modified.
+  void TakeImportedName(const std::string& source);
   bool LoadInto(const std::string& path, std::unique_ptr<CCharBank>& bank, int& kind, std::string& related);
   void ResetState();
   void CopyToSnapshot();

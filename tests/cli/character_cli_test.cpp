@@ -69,7 +69,8 @@ Bytes Bitmap24(int w, int h, uint32_t rgb) {
   int stride = (w * 3 + 3) / 4 * 4;
   Bytes b;
   ByteWriter wr(b);
-  wr.Text("BM");
+  wr.U8('B');
+  wr.U8('M');
   wr.U32(uint32_t(54 + stride * h));
   wr.U32(0);
   wr.U32(54);
