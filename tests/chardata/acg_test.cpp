@@ -11,6 +11,7 @@
 #include "common/AtomicFile.h"
 #include "common/Chunk.h"
 #include "framework/CScriptedPlatform.h"
+#include "support/TempFolder.h"
 
 namespace zq {
 namespace {
@@ -32,24 +33,9 @@ void AppendLink(Bytes& out, const std::string& path) {
 
 class AcgFile : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "zq-acg-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    m_dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
-
-  std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
-  std::string Put(const std::string& name, const Bytes& data) const {
-    std::string path = PathOf(name);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), data.size());
-    return path;
-  }
-  Bytes Get(const std::string& path) const {
-    Bytes data;
-    EXPECT_EQ(ReadWholeFile(path, data), ReadResult::Ok);
-    return data;
-  }
+  std::string PathOf(const std::string& name) const { return m_folder.PathOf(name); }
+  std::string Put(const std::string& name, const Bytes& data) const { return m_folder.Put(name, data); }
+  Bytes Get(const std::string& path) const { return m_folder.Get(path); }
   // What the character document saves: the bank's bytes and the trailer.
   std::string SaveDocument(CCharBank& bank, const std::string& name, const std::string& link) {
     Bytes data;
@@ -59,7 +45,7 @@ protected:
   }
 
   ScopedScriptedPlatform m_platform;
-  fs::path m_dir;
+  test::TempFolder m_folder{"zq-acg"};
 };
 
 TEST_F(AcgFile, NewFourBitDocumentHasTheDocumentedSizeAndTrailer) {

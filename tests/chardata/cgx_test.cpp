@@ -12,6 +12,7 @@
 #include "chardata/CgxFile.h"
 #include "common/AtomicFile.h"
 #include "framework/CScriptedPlatform.h"
+#include "support/TempFolder.h"
 
 namespace zq {
 namespace {
@@ -61,27 +62,12 @@ const std::string kSigned = std::string("VOR1990 PIXFORGEVer1.10 920616 F") + '\
 
 class CgxFileTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "zq-cgx-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    m_dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
-
-  std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
-  std::string Put(const std::string& name, const Bytes& data) const {
-    std::string path = PathOf(name);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), data.size());
-    return path;
-  }
-  Bytes Get(const std::string& path) const {
-    Bytes data;
-    EXPECT_EQ(ReadWholeFile(path, data), ReadResult::Ok);
-    return data;
-  }
+  std::string PathOf(const std::string& name) const { return m_folder.PathOf(name); }
+  std::string Put(const std::string& name, const Bytes& data) const { return m_folder.Put(name, data); }
+  Bytes Get(const std::string& path) const { return m_folder.Get(path); }
 
   ScopedScriptedPlatform m_platform;
-  fs::path m_dir;
+  test::TempFolder m_folder{"zq-cgx"};
 };
 
 TEST_F(CgxFileTest, EachDepthFillsTheCellsWithItsPalettes) {
