@@ -1,32 +1,25 @@
 #pragma once
-// Command ids of the screen document and view (the shared ones keep the numbers the character
-// editor and the application use).
+// Command ids of the screen document and view. The ones shared with the character editor are
+// its numbers (and its tool ids); only the screen's own commands are new here.
+#include "charedit/CadCommands.h"
+
 namespace zq {
 
 enum ScrCommand : int {
-  kCmdScrZoomIn = 32773,
-  kCmdScrZoomOut = 32774,
-  kCmdScrGrid = 32789,
-  kCmdScrZoomX1 = 32797,   // to kCmdScrZoomX1 + 15 for x16
-  kCmdScrDelete = 32813,
-  kCmdScrFlipVertical = 32832,
-  kCmdScrFlipHorizontal = 32833,
-  kCmdScrTryAgain = 32893,
-  kCmdScrSelectAll = 32894,
-  kCmdScrPalette0 = 32959,  // to kCmdScrPalette0 + 15 for PaletteF
+  kCmdScrZoomIn = ID_VIEW_ZOOM_IN,
+  kCmdScrZoomOut = ID_VIEW_ZOOM_OUT,
+  kCmdScrGrid = ID_VIEW_GRID,
+  kCmdScrZoomX1 = ID_VIEW_ZOOM_X1,  // to kCmdScrZoomX1 + 15 for x16
+  kCmdScrDelete = ID_CAD_DELETE,
+  kCmdScrFlipVertical = ID_CAD_VFLIP,
+  kCmdScrFlipHorizontal = ID_CAD_HFLIP,
+  kCmdScrTryAgain = ID_CAD_TRY_AGAIN,
+  kCmdScrSelectAll = ID_CAD_SELECT_ALL,
+  kCmdScrPalette0 = ID_CAD_PALETTE0,  // to kCmdScrPalette0 + 15 for PaletteF
   kCmdScrProperties = 33210,
-  kCmdScrScreen0 = 33211,   // to kCmdScrScreen0 + 3 for Screen3
+  kCmdScrScreen0 = 33211,  // to kCmdScrScreen0 + 3 for Screen3
   kCmdScrBg = 33215,
   kCmdScrObj = 33216,
-};
-
-// Tool ids of the application's tool state that screens use.
-enum ScrTool : int {
-  kToolZoom = 32814,
-  kToolMark = 32775,
-  kToolPalette = 32852,
-  kToolHand = 33039,
-  kToolStamp = 33104,
 };
 
 }  // namespace zq
