@@ -20,6 +20,7 @@
 #include "common/AtomicFile.h"
 #include "common/PathRules.h"
 #include "common/TextFormat.h"
+#include "framework/ReadDocumentFile.h"
 #include "framework/IPlatform.h"
 #include "palette/CDclTypeDoc.h"
 
@@ -110,16 +111,7 @@ bool CCadDoc::OnNewDocument() {
 
 bool CCadDoc::LoadInto(const std::string& path, std::unique_ptr<CCharBank>& bank, int& kind, std::string& related) {
   Bytes probe;
-  std::string error;
-  ReadResult rr = ReadWholeFile(path, probe, &error);
-  if (rr == ReadResult::NotFound) {
-    ShowMessage(Format(CCharBank::kMsgNotFound, path.c_str()));
-    return false;
-  }
-  if (rr != ReadResult::Ok) {
-    ShowMessage(Format("Cannot open the file %s.\n%s", path.c_str(), error.c_str()), MB_OK | MB_ICONERROR);
-    return false;
-  }
+  if (!ReadDocumentFile(path, probe)) return false;
   bank = std::make_unique<CCharBank>();
   kind = bank->Load(path);
   if (kind != kBankFourBit && kind != kBankEightBit && kind != kBankFullEightBit) return false;

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -17,7 +19,7 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-ReadResult ReadWholeFile(const std::string& path, Bytes& out, std::string* error) {
+ReadResult ReadFilePrefix(const std::string& path, size_t maxBytes, Bytes& out, std::string* error) {
   out.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -27,21 +29,31 @@ ReadResult ReadWholeFile(const std::string& path, Bytes& out, std::string* error
   }
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    if (error) *error = S_ISDIR(st.st_mode) ? "Is a directory" : std::strerror(errno);
+    if (error) *error = S_ISDIR(st.st_mode) ? "Is a directory" : "Not a regular file";
     ::close(fd);
     return ReadResult::Failed;
   }
-  out.resize(size_t(st.st_size));
+  out.resize(std::min(maxBytes, size_t(st.st_size)));
   size_t got = 0;
   while (got < out.size()) {
     ssize_t n = ::read(fd, out.data() + got, out.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0) {
+      if (error) *error = std::strerror(errno);
+      ::close(fd);
+      out.clear();
+      return ReadResult::Failed;
+    }
+    if (n == 0) break;
     got += size_t(n);
   }
   out.resize(got);
   ::close(fd);
   return ReadResult::Ok;
+}
+
+ReadResult ReadWholeFile(const std::string& path, Bytes& out, std::string* error) {
+  return ReadFilePrefix(path, SIZE_MAX, out, error);
 }
 
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {

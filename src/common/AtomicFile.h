@@ -11,6 +11,8 @@ enum class ReadResult { Ok, NotFound, Failed };
 
 // Reads the whole file. `error` gets the system's text on failure.
 ReadResult ReadWholeFile(const std::string& path, Bytes& out, std::string* error = nullptr);
+// Reads at most maxBytes from the start of a file; never the rest of a long one.
+ReadResult ReadFilePrefix(const std::string& path, size_t maxBytes, Bytes& out, std::string* error = nullptr);
 
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size,
                      std::string* error = nullptr);

@@ -8,6 +8,7 @@
 #include "common/PathRules.h"
 #include "common/TextFormat.h"
 #include "common/VarInt.h"
+#include "framework/ReadDocumentFile.h"
 #include "framework/IPlatform.h"
 #include "obj/CObjDoc.h"
 #include "obj/IObjAppLink.h"
@@ -216,17 +217,7 @@ bool CAobFile::Save(CObjDoc& doc, const std::string& path, const std::string& ch
 
 bool CAobFile::Open(CObjDoc& doc, const std::string& path) {
   Bytes file;
-  std::string error;
-  switch (ReadWholeFile(path, file, &error)) {
-    case ReadResult::Ok:
-      break;
-    case ReadResult::NotFound:
-      ShowMessage(Format(kMsgNotFound, path.c_str()));
-      return false;
-    default:
-      ShowMessage(Format("Cannot open the file %s.\n%s", path.c_str(), error.c_str()), MB_OK | MB_ICONERROR);
-      return false;
-  }
+  if (!ReadDocumentFile(path, file)) return false;
   Content content;
   switch (Decode(file, content)) {
     case DecodeResult::Ok:

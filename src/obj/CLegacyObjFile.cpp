@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/PathRules.h"
 #include "common/TextFormat.h"
+#include "framework/ReadDocumentFile.h"
 #include "framework/IPlatform.h"
 #include "obj/CObjDoc.h"
 
@@ -65,17 +66,7 @@ bool CLegacyObjFile::Decode(CObjDoc& doc, const Bytes& file) {
 
 bool CLegacyObjFile::Import(CObjDoc& doc, const std::string& path) {
   Bytes file;
-  std::string error;
-  switch (ReadWholeFile(path, file, &error)) {
-    case ReadResult::Ok:
-      break;
-    case ReadResult::NotFound:
-      ShowMessage(Format("[%s] is not found.\n", path.c_str()));
-      return false;
-    default:
-      ShowMessage(Format("Cannot open the file %s.\n%s", path.c_str(), error.c_str()), MB_OK | MB_ICONERROR);
-      return false;
-  }
+  if (!ReadDocumentFile(path, file)) return false;
   if (!Decode(doc, file)) return false;
   std::string ext = PathExtension(PathFileName(path));
   std::string named = path.substr(0, path.size() - ext.size()) + ".aob";

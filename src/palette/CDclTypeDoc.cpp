@@ -5,6 +5,7 @@
 #include "common/AtomicFile.h"
 #include "common/PathRules.h"
 #include "common/TextFormat.h"
+#include "framework/ReadDocumentFile.h"
 #include "framework/CSettingsStore.h"
 #include "framework/CWinApp.h"
 #include "framework/IPlatform.h"
@@ -16,10 +17,6 @@ namespace zq {
 namespace {
 
 constexpr const char* kNotInFileOrRegistry = "Palette is not found in the file or the registry.";
-
-void ReportOpenError(const std::string& path, const std::string& why) {
-  ShowMessage(Format("Cannot open the file %s.\n%s", path.c_str(), why.c_str()), MB_OK | MB_ICONERROR);
-}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -236,7 +233,7 @@ bool CDclTypeDoc::ReadPaletteFile(const std::string& path) {
     case ReadResult::NotFound:
       ShowMessage(Format("%s\n\n%s", path.c_str(), kNotInFileOrRegistry));
       return false;
-    case ReadResult::Failed: ReportOpenError(path, why); return false;
+    case ReadResult::Failed: ReportOpenFailure(path, why); return false;
     case ReadResult::Ok: break;
   }
   // A short file keeps the default colours. It still takes the palette-file name, so that a
@@ -248,12 +245,7 @@ bool CDclTypeDoc::ReadPaletteFile(const std::string& path) {
 
 bool CDclTypeDoc::ImportColFile(const std::string& path) {
   Bytes data;
-  std::string why;
-  switch (ReadFilePrefix(path, kPaletteFileBytes, data, &why)) {
-    case ReadResult::NotFound: ShowMessage(Format("[%s] is not found.\n", path.c_str())); return false;
-    case ReadResult::Failed: ReportOpenError(path, why); return false;
-    case ReadResult::Ok: break;
-  }
+  if (!ReadDocumentFile(path, data, kPaletteFileBytes)) return false;
   // A short file sets the entries it holds; the others keep the default colours.
   DecodePaletteWords(data, m_colors);
   SetPathQuietly(WithExtension(MakeAbsolutePath(path), ".acl"));

@@ -12,10 +12,6 @@ namespace zq {
 
 inline constexpr size_t kPaletteFileBytes = 512;
 
-// Reads at most maxBytes from the start of a file; never the rest of a long one.
-ReadResult ReadFilePrefix(const std::string& path, size_t maxBytes, Bytes& out,
-                          std::string* error = nullptr);
-
 // Expands the whole words present (at most 256) into entries 0, 1, ...; the entries after
 // them keep their values. Returns how many entries were set.
 int DecodePaletteWords(const uint8_t* data, size_t size, PaletteSet& set);

@@ -7,6 +7,7 @@
 #include "common/AtomicFile.h"
 #include "common/PathRules.h"
 #include "common/TextFormat.h"
+#include "framework/ReadDocumentFile.h"
 #include "framework/CCmdTarget.h"
 #include "framework/CDocTemplate.h"
 #include "framework/IPlatform.h"
@@ -192,14 +193,7 @@ bool CScrDoc::WriteScreenFile(const std::string& path) {
 
 bool CScrDoc::ReadScreenFile(const std::string& path, bool revert) {
   Bytes file;
-  std::string error;
-  switch (ReadWholeFile(path, file, &error)) {
-    case ReadResult::Ok: break;
-    case ReadResult::NotFound: ShowMessage(Format(kMsgNotFound, path.c_str())); return false;
-    default:
-      ShowMessage(Format("Cannot open the file %s.\n%s", path.c_str(), error.c_str()), MB_OK | MB_ICONERROR);
-      return false;
-  }
+  if (!ReadDocumentFile(path, file)) return false;
   ScreenFileData d;
   switch (DecodeScreenFile(file, d)) {
     case ScreenFileStatus::Ok: break;
@@ -239,14 +233,7 @@ bool CScrDoc::TryAgain() {
 
 bool CScrDoc::ImportScreen(const std::string& path) {
   Bytes data;
-  std::string error;
-  switch (ReadWholeFile(path, data, &error)) {
-    case ReadResult::Ok: break;
-    case ReadResult::NotFound: ShowMessage(Format(kMsgNotFound, path.c_str())); return false;
-    default:
-      ShowMessage(Format("Cannot open the file %s.\n%s", path.c_str(), error.c_str()), MB_OK | MB_ICONERROR);
-      return false;
-  }
+  if (!ReadDocumentFile(path, data)) return false;
   m_float.reset();
   m_rotation = false;
   m_bitMode = 2;

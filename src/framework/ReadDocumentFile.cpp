@@ -1,0 +1,22 @@
+#include "framework/ReadDocumentFile.h"
+
+#include "common/AtomicFile.h"
+#include "common/TextFormat.h"
+#include "framework/IPlatform.h"
+
+namespace zq {
+
+void ReportOpenFailure(const std::string& path, const std::string& reason) {
+  ShowMessage(Format("Cannot open the file %s.\n%s", path.c_str(), reason.c_str()), MB_OK | MB_ICONERROR);
+}
+
+bool ReadDocumentFile(const std::string& path, Bytes& out, size_t maxBytes) {
+  std::string error;
+  switch (ReadFilePrefix(path, maxBytes, out, &error)) {
+    case ReadResult::Ok: return true;
+    case ReadResult::NotFound: ShowMessage(Format("[%s] is not found.\n", path.c_str())); return false;
+    default: ReportOpenFailure(path, error); return false;
+  }
+}
+
+}  // namespace zq
