@@ -93,7 +93,7 @@ public:
   const std::string& DragFormat() const { return m_dragFormat; }
   const std::string& BgPreviewPaletteName() const { return m_bgPreviewPalette; }
   const std::string& ObjPreviewPaletteName() const { return m_objPreviewPalette; }
-  int DisplayBits() const { return m_displayBits; }
+  int DisplayBits() const override { return m_displayBits; }
   int DisplayPlanes() const { return m_displayPlanes; }
 
   // Palette command ids.
@@ -188,7 +188,7 @@ public:
 
 protected:
   // Loads a control library; false shows its "cannot be found" message and ends start-up.
-  virtual bool RegisterControl(const std::string& library) { return true; }
+  virtual bool RegisterControl(const std::string& /*library*/) { return true; }
 
 private:
   void CreateTemplates();

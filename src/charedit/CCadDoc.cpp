@@ -823,7 +823,7 @@ bool CCadDoc::ReadDropMarker(const CDataObject& data, int tool, CharMarker& mark
   return marker.flag != 2;
 }
 
-bool CCadDoc::DropFromThisDocument(const CDataObject& data) const {
+bool CCadDoc::DropFromThisDocument(const CDataObject& /*data*/) const {
   // One drag runs at a time; while this document's runs, what arrives is its own.
   return m_dragRunning && m_floating.Exists();
 }

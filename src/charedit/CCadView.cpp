@@ -292,7 +292,7 @@ std::string CCadView::StatusText(CPoint b) const {
 // ---------------------------------------------------------------------------------------------
 // Hints and painting
 
-void CCadView::OnUpdate(CView* sender, int hint, const void* arg) {
+void CCadView::OnUpdate(CView* /*sender*/, int hint, const void* arg) {
   switch (hint) {
     case kHintRepaintAll: Invalidate(); break;
     case kHintCellsChanged:
@@ -709,7 +709,7 @@ void CCadView::OnRButtonDown(unsigned flags, CPoint p) {
   ShowContextMenu(p);
 }
 
-void CCadView::OnRButtonUp(unsigned flags, CPoint p) {
+void CCadView::OnRButtonUp(unsigned /*flags*/, CPoint p) {
   if (!m_rButtonDown) return;
   m_rButtonDown = false;
   if (Host()) Host()->SetMouseCapture(false);

@@ -78,8 +78,8 @@ public:
 
   // A drag asked for by a press: the window system runs it with these data and reports the
   // result with EndDrag.
-  virtual bool TakePendingDrag(CDataObject& data) { return false; }
-  virtual void EndDrag(DropEffect effect) {}
+  virtual bool TakePendingDrag(CDataObject& /*data*/) { return false; }
+  virtual void EndDrag(DropEffect /*effect*/) {}
 
   // The main frame's status bar pane.
   void ShowStatusText(const std::string& text) const;

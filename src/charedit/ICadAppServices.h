@@ -31,7 +31,7 @@ public:
   // Paths of every open palette document, in bar order.
   virtual std::vector<std::string> OpenPalettePaths();
   // Bits per pixel times planes of the display.
-  virtual int DisplayBits() { return 32; }
+  virtual int DisplayBits() const { return 32; }
   // False for the colours marked in the palette bar's drawing grid (transparent in pastes).
   virtual bool IsColorUsable(int index);
   // The selected cell of the drawing grid: column = colour, row = palette.
@@ -52,9 +52,9 @@ public:
   // the palette name and takes it.
   virtual bool PreviewSuppliesPalette() { return false; }
   virtual std::string PreviewPaletteName() { return std::string(); }
-  virtual void SetPreviewPaletteName(const std::string& path) {}
+  virtual void SetPreviewPaletteName(const std::string& /*path*/) {}
   // A character document's related palette changed (Properties).
-  virtual void PaletteLinkChanged(const std::string& documentPath) {}
+  virtual void PaletteLinkChanged(const std::string& /*documentPath*/) {}
 
   // ---- tool state
   // The tool the active document applies now (a CadTool), 0 when none.
@@ -65,7 +65,7 @@ public:
   // The tool last chosen (a CadTool), before the document's selection state is applied.
   virtual int CurrentTool() { return EffectiveTool(); }
   // Chooses a tool as its tool bar button does (ending selections where the tool says so).
-  virtual void SelectTool(int toolId) {}
+  virtual void SelectTool(int /*toolId*/) {}
   // The two mode switches (keys D and I, the right button with the Mark tool).
   virtual void ToggleSelectByCharUnit() {}
   virtual void ToggleEyedropperMode() {}
@@ -94,18 +94,18 @@ public:
   // ---- window placement and layout
   // While an environment file is being loaded: the fourteen numbers of its view list line
   // that begins with `key` ("Cv:", "Sv:") followed by the document's path. False otherwise.
-  virtual bool EnvironmentViewPlacement(const std::string& key, const std::string& path, CPlacement& out) {
+  virtual bool EnvironmentViewPlacement(const std::string& /*key*/, const std::string& /*path*/, CPlacement& /*out*/) {
     return false;
   }
   // A view took the placement stored as "%s:CharViewPos%d" with an index above 0.
-  virtual void StoredViewPlacementTaken(const std::string& path, int index) {}
+  virtual void StoredViewPlacementTaken(const std::string& /*path*/, int /*index*/) {}
   // A character or screen view of the document was opened (for an environment being
   // collected).
-  virtual void ViewOpened(const std::string& path) {}
+  virtual void ViewOpened(const std::string& /*path*/) {}
   // The fixed window layout: while it is on, frames are placed by it and not limited in size.
   virtual bool FixedLayoutOn() { return false; }
   // Lays out the frames of a kind (1 character, 2 screen) again by the fixed layout.
-  virtual void LayOutFixedWindows(int kind) {}
+  virtual void LayOutFixedWindows(int /*kind*/) {}
 
   // ---- documents
   // 1 for the first new character document of a run, then 2, ...
@@ -113,24 +113,24 @@ public:
   // The set of documents that the preview can use changed.
   virtual void DocumentSetChanged() {}
   // A document's file was renamed by Save As.
-  virtual void FileRenamed(const std::string& oldPath, const std::string& newPath) {}
+  virtual void FileRenamed(const std::string& /*oldPath*/, const std::string& /*newPath*/) {}
   // Screens and OBJs that use the character file renumber their cells: each old number
   // becomes its new entry (bit 13 toggles the horizontal flip, bit 14 the vertical one).
-  virtual void RenumberCharacters(const std::string& path, const std::vector<int>& oldNumbers,
-                                  const std::vector<int>& newNumbers) {}
+  virtual void RenumberCharacters(const std::string& /*path*/, const std::vector<int>& /*oldNumbers*/,
+                                  const std::vector<int>& /*newNumbers*/) {}
   // Character `number` of the file changed.
-  virtual void CharacterChanged(const std::string& path, int number) {}
+  virtual void CharacterChanged(const std::string& /*path*/, int /*number*/) {}
   // Screens and OBJs whose character link names the file repaint their views.
-  virtual void RepaintDocumentsUsing(const std::string& path) {}
+  virtual void RepaintDocumentsUsing(const std::string& /*path*/) {}
 
   // ---- preview
   // Bit b set for every preview character block b that shows this file while the target is
   // connected (exact path comparison); 0 otherwise.
-  virtual uint32_t PreviewMask(const std::string& path) { return 0; }
+  virtual uint32_t PreviewMask(const std::string& /*path*/) { return 0; }
   // A finished live update packet for the target link.
-  virtual void SendLiveUpdate(const Bytes& packet) {}
+  virtual void SendLiveUpdate(const Bytes& /*packet*/) {}
   // Puts the file into preview slot 0-3 (background blocks) or 4 (OBJ).
-  virtual void SetPreviewCharacterSource(int slot, const std::string& path) {}
+  virtual void SetPreviewCharacterSource(int /*slot*/, const std::string& /*path*/) {}
 
 private:
   int m_newCount = 0;

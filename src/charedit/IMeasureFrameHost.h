@@ -33,7 +33,7 @@ public:
   virtual void SetMaxTrackSize(CSize size) = 0;
 
   // Shows or hides the frame's window (the fixed layout hides the kinds it does not follow).
-  virtual void ShowWindow(bool show) {}
+  virtual void ShowWindow(bool /*show*/) {}
 
   // The frame is being destroyed: forget it and its view.
   virtual void FrameDestroyed() = 0;

@@ -32,9 +32,9 @@ class CCmdTarget {
 public:
   virtual ~CCmdTarget() = default;
   // True when this target handled the command.
-  virtual bool OnCommand(int id) { return false; }
+  virtual bool OnCommand(int /*id*/) { return false; }
   // True when this target owns the command's update rule (and has set `ui`).
-  virtual bool OnUpdateCommand(CCmdUI& ui) { return false; }
+  virtual bool OnUpdateCommand(CCmdUI& /*ui*/) { return false; }
 };
 
 // Runs the command on the first target of the chain that handles it.

@@ -31,13 +31,13 @@ public:
   virtual void FrameDestroying(CFrameWnd* frame) = 0;
   virtual void FrameActivated(CFrameWnd* frame) = 0;
   virtual void FrameTitleChanged(CFrameWnd* frame) = 0;
-  virtual void MainTitleChanged(const std::string& title) {}
+  virtual void MainTitleChanged(const std::string& /*title*/) {}
   // Start-up shows the main window once the templates exist.
   virtual void ShowMainWindow() {}
   // The status bar's editor pane.
-  virtual void StatusTextChanged(const std::string& text) {}
+  virtual void StatusTextChanged(const std::string& /*text*/) {}
   // Shows a context menu at a point of a view; the chosen command, 0 for none.
-  virtual int TrackPopupMenu(CView* view, const std::vector<CMenuSpec>& items, CPoint client) { return 0; }
+  virtual int TrackPopupMenu(CView* /*view*/, const std::vector<CMenuSpec>& /*items*/, CPoint /*client*/) { return 0; }
 };
 
 class CMainFrame : public CCmdTarget {

@@ -52,25 +52,25 @@ public:
   void SetHost(IViewHost* host) { m_host = host; }
 
   virtual void OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
-  virtual void OnUpdate(CView* sender, int hint, const void* arg) { Invalidate(); }
+  virtual void OnUpdate(CView* /*sender*/, int /*hint*/, const void* /*arg*/) { Invalidate(); }
   // Paints the part of the view inside the context's clip box (logical coordinates).
   virtual void OnDraw(CDrawContext& dc) = 0;
-  virtual void OnActivateView(bool active) {}
+  virtual void OnActivateView(bool /*active*/) {}
 
   // Input (points in client coordinates).
-  virtual void OnLButtonDown(unsigned flags, CPoint p) {}
-  virtual void OnLButtonUp(unsigned flags, CPoint p) {}
-  virtual void OnLButtonDblClk(unsigned flags, CPoint p) {}
-  virtual void OnRButtonDown(unsigned flags, CPoint p) {}
-  virtual void OnRButtonUp(unsigned flags, CPoint p) {}
-  virtual void OnMouseMove(unsigned flags, CPoint p) {}
-  virtual bool OnMouseWheel(unsigned flags, int delta, CPoint p) { return false; }
-  virtual void OnKeyDown(int key, unsigned flags) {}
-  virtual void OnKeyUp(int key, unsigned flags) {}
-  virtual DropEffect OnDragEnter(const CDataObject& data, unsigned keys, CPoint p) { return DROPEFFECT_NONE; }
-  virtual DropEffect OnDragOver(const CDataObject& data, unsigned keys, CPoint p) { return DROPEFFECT_NONE; }
+  virtual void OnLButtonDown(unsigned /*flags*/, CPoint /*p*/) {}
+  virtual void OnLButtonUp(unsigned /*flags*/, CPoint /*p*/) {}
+  virtual void OnLButtonDblClk(unsigned /*flags*/, CPoint /*p*/) {}
+  virtual void OnRButtonDown(unsigned /*flags*/, CPoint /*p*/) {}
+  virtual void OnRButtonUp(unsigned /*flags*/, CPoint /*p*/) {}
+  virtual void OnMouseMove(unsigned /*flags*/, CPoint /*p*/) {}
+  virtual bool OnMouseWheel(unsigned /*flags*/, int /*delta*/, CPoint /*p*/) { return false; }
+  virtual void OnKeyDown(int /*key*/, unsigned /*flags*/) {}
+  virtual void OnKeyUp(int /*key*/, unsigned /*flags*/) {}
+  virtual DropEffect OnDragEnter(const CDataObject& /*data*/, unsigned /*keys*/, CPoint /*p*/) { return DROPEFFECT_NONE; }
+  virtual DropEffect OnDragOver(const CDataObject& /*data*/, unsigned /*keys*/, CPoint /*p*/) { return DROPEFFECT_NONE; }
   virtual void OnDragLeave() {}
-  virtual bool OnDrop(const CDataObject& data, DropEffect effect, CPoint p) { return false; }
+  virtual bool OnDrop(const CDataObject& /*data*/, DropEffect /*effect*/, CPoint /*p*/) { return false; }
 
   // Scrolling.
   const CScrollState& Scroll() const { return m_scroll; }

@@ -23,7 +23,7 @@ public:
   CSize ClientSize() const override;
   void ScrollStateChanged() override;
   void SetCursorShape(int shape) override;
-  void SetMouseCapture(bool on) override {}
+  void SetMouseCapture(bool /*on*/) override {}
 
   // Paints the view as the window would (tests and screenshots use it).
   QImage Render();

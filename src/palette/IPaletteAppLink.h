@@ -15,13 +15,13 @@ public:
   // Colours to draw with changed: `palette`'s set was edited, undone, redone, reset or loaded,
   // or (nullptr) the current palette or the list of palettes changed. Every document that
   // draws with palettes takes its colours again and its windows repaint.
-  virtual void PalettesChanged(CDclTypeDoc* palette) {}
+  virtual void PalettesChanged(CDclTypeDoc* /*palette*/) {}
 
   // A palette's path changed from oldPath to newPath (save as, or delete re-pointing to the
   // new current palette): every reference that names oldPath (compared without regard to
   // case) now names newPath, i.e. the preview project's BG and OBJ palettes and the related
   // palette of every character document.
-  virtual void RepointPalette(const std::string& oldPath, const std::string& newPath) {}
+  virtual void RepointPalette(const std::string& /*oldPath*/, const std::string& /*newPath*/) {}
 
   // A palette document was listed or unlisted: the set of documents the preview can use changed.
   virtual void DocumentSetChanged() {}

@@ -222,7 +222,7 @@ bool CScrView::HitTracker(CPoint logical) const {
 // ---------------------------------------------------------------------------------------------
 // Mouse
 
-void CScrView::OnLButtonDown(unsigned flags, CPoint p) {
+void CScrView::OnLButtonDown(unsigned /*flags*/, CPoint p) {
   CScrDoc* doc = GetDocument();
   if (!doc) return;
   m_tool = ActiveTool();
@@ -363,7 +363,7 @@ void CScrView::OnLButtonUp(unsigned flags, CPoint p) {
   }
 }
 
-void CScrView::OnRButtonDown(unsigned flags, CPoint p) {
+void CScrView::OnRButtonDown(unsigned /*flags*/, CPoint p) {
   CScrDoc* doc = GetDocument();
   if (!doc) return;
   const int tool = ActiveTool();
@@ -372,7 +372,7 @@ void CScrView::OnRButtonDown(unsigned flags, CPoint p) {
   ScreenAppLink().ShowContextMenu(ContextMenu(), p);
 }
 
-void CScrView::OnRButtonUp(unsigned flags, CPoint p) {
+void CScrView::OnRButtonUp(unsigned /*flags*/, CPoint p) {
   if (ActiveTool() == kToolZoom && ScreenAppLink().ViewOptions().rightButtonZoom)
     SetZoomAt(m_zoom - 1, ClientToMapPixel(p));
 }
@@ -400,7 +400,7 @@ std::vector<ScreenMenuItem> CScrView::ContextMenu() {
 // ---------------------------------------------------------------------------------------------
 // Keys
 
-void CScrView::OnKeyDown(int key, unsigned flags) {
+void CScrView::OnKeyDown(int key, unsigned /*flags*/) {
   CScrDoc* doc = GetDocument();
   if (!doc) return;
   IScreenAppLink& app = ScreenAppLink();

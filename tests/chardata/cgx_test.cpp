@@ -98,7 +98,7 @@ TEST_F(CgxFileTest, EachDepthFillsTheCellsWithItsPalettes) {
 
 TEST_F(CgxFileTest, DocumentedCellsAndValues) {
   // 4-bit attribute 0x25: palette 5, pixels 0x50 + colour.
-  Bytes file = MakeCgx(kLayouts[1], [](int f, int x, int y) { return f == 0 ? x : f == 512 ? 9 : f == 511 ? 4 : 0; },
+  Bytes file = MakeCgx(kLayouts[1], [](int f, int x, int /*y*/) { return f == 0 ? x : f == 512 ? 9 : f == 511 ? 4 : 0; },
                        [](int f) { return uint8_t(f == 0 ? 0x25 : 0); }, "");
   CCharBank bank;
   ASSERT_EQ(bank.ReadCgx(Put("b.cgx", file)), 2);

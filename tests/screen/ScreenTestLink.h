@@ -68,7 +68,7 @@ public:
   void SelectTool(int id) override { tool = id; }
   int RenumberSetting() override { return renumberSetting; }
   ScreenViewOptions ViewOptions() override { return options; }
-  bool StampPattern(const std::string& link0, Bytes& pattern, bool& onlyData) override {
+  bool StampPattern(const std::string& /*link0*/, Bytes& pattern, bool& onlyData) override {
     if (stamp.empty()) return false;
     pattern = stamp;
     onlyData = stampOnlyData;
@@ -79,7 +79,7 @@ public:
   void FileRenamed(const std::string& oldPath, const std::string& newPath) override {
     renames.push_back({oldPath, newPath});
   }
-  void ShowContextMenu(const std::vector<ScreenMenuItem>& items, CPoint) override { ++menus; }
+  void ShowContextMenu(const std::vector<ScreenMenuItem>& /*items*/, CPoint) override { ++menus; }
 
   std::vector<std::unique_ptr<CCadDoc>> characters;
   std::map<std::string, std::array<uint32_t, 256>> palettes;

@@ -692,7 +692,7 @@ void CTintmeshCtrl::OnMouseMove(unsigned flags, CPoint p) {
   }
 }
 
-void CTintmeshCtrl::OnLButtonUp(unsigned flags, CPoint p) {
+void CTintmeshCtrl::OnLButtonUp(unsigned /*flags*/, CPoint p) {
   m_lastPoint = p;
   const bool clickOnSelection = m_press == Press::Pending && !m_pendingFromTimer;
   const int idx = m_pressIndex;
@@ -706,7 +706,7 @@ void CTintmeshCtrl::OnLButtonUp(unsigned flags, CPoint p) {
   }
 }
 
-bool CTintmeshCtrl::OnKeyDown(int key, unsigned flags) {
+bool CTintmeshCtrl::OnKeyDown(int key, unsigned /*flags*/) {
   int dc = 0, dr = 0;
   switch (key) {
     case 0x25: dc = -1; break;  // left

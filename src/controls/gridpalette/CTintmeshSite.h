@@ -17,9 +17,9 @@ public:
   virtual ~CTintmeshSite() = default;
 
   virtual void Invalidate() {}
-  virtual void SetCapture(bool on) {}
+  virtual void SetCapture(bool /*on*/) {}
   // Runs a drag of `data` until it is dropped or cancelled; the effect the target chose.
-  virtual DropEffect DoDragDrop(const CDataObject& data) { return DROPEFFECT_NONE; }
+  virtual DropEffect DoDragDrop(const CDataObject& /*data*/) { return DROPEFFECT_NONE; }
 
   virtual void SetClipboard(const CDataObject& data);
   virtual CDataObject GetClipboard();
