@@ -126,7 +126,11 @@ bool CCadDoc::LoadInto(const std::string& path, std::unique_ptr<CCharBank>& bank
   return true;
 }
 
-bool CCadDoc::OnOpenDocument(const std::string& path) { return ReplaceFromFile(path); }
+bool CCadDoc::OnOpenDocument(const std::string& path) {
+  if (!ReplaceFromFile(path)) return false;
+  SetHasFile(true);
+  return true;
+}
 
 bool CCadDoc::ReplaceFromFile(const std::string& path) {
   std::unique_ptr<CCharBank> bank;
@@ -200,6 +204,7 @@ bool CCadDoc::OnSaveDocument(const std::string& path) {
     CadAppServices().FileRenamed(oldPath, path);
   }
   m_savedRelatedPalette = m_relatedPalette;
+  SetHasFile(true);
   SetModifiedFlag(false);
   UpdateAllViews(nullptr, kHintTitle);
   m_lastSave = true;
@@ -223,8 +228,9 @@ bool CCadDoc::SaveModified() {
 
 bool CCadDoc::TryAgain() {
   const std::string path = GetPathName();
-  // A document that was never saved has nothing to go back to; keep it.
-  if (path.empty() || !FileExists(path)) {
+  // A document that was never saved has nothing to go back to, even when a file of its
+  // proposed name exists; keep it.
+  if (path.empty() || !HasFile() || !FileExists(path)) {
     ShowMessage(Format(CCharBank::kMsgNotFound, path.c_str()));
     return false;
   }

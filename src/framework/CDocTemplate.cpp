@@ -90,6 +90,7 @@ CDocument* CDocTemplate::OpenDocumentFile(const std::string& path, bool visible)
       return nullptr;
     }
     doc->SetPathName(path);
+    doc->SetHasFile(true);
   }
   if (visible && HasFrames() && !CreateNewFrame(doc)) {
     doc->OnCloseDocument();

@@ -119,12 +119,13 @@ bool CDocument::DoSave(const std::string& path, bool replace) {
   }
   if (!OnSaveDocument(target)) return false;
   if (replace && !PathEqualNoCase(target, m_path)) SetPathName(target);
+  if (replace || PathEqualNoCase(target, m_path)) m_hasFile = true;
   return true;
 }
 
 bool CDocument::DoFileSave() {
-  // A document whose file does not exist yet (a new one) asks for a name first.
-  if (m_path.empty() || !FileExists(m_path)) return DoSave(std::string());
+  // A new or imported document, or one whose file has gone, asks for a name first.
+  if (m_path.empty() || !m_hasFile || !FileExists(m_path)) return DoSave(std::string());
   return DoSave(m_path);
 }
 

@@ -26,6 +26,11 @@ public:
   bool IsModified() const { return m_modified; }
   virtual void SetModifiedFlag(bool modified = true);
   bool IsEmbedded() const { return m_embedded; }
+  // True once the path names a file this document was read from or written to. A new or
+  // imported document only proposes its name: its first Save asks for one, whatever exists
+  // on disk under the proposed name.
+  bool HasFile() const { return m_hasFile; }
+  void SetHasFile(bool hasFile) { m_hasFile = hasFile; }
   void SetEmbedded(bool e) { m_embedded = e; }
 
   CDocTemplate* GetDocTemplate() const { return m_template; }
@@ -64,6 +69,7 @@ private:
   std::string m_title;
   bool m_modified = false;
   bool m_embedded = false;
+  bool m_hasFile = false;
   CDocTemplate* m_template = nullptr;
   std::vector<CView*> m_views;
 };

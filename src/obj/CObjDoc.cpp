@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/PathRules.h"
+#include "common/AtomicFile.h"
 #include "common/TextFormat.h"
 #include "framework/CCmdTarget.h"
 #include "framework/IPlatform.h"
@@ -67,9 +68,17 @@ bool CObjDoc::OnNewDocument() {
   return true;
 }
 
-bool CObjDoc::OnOpenDocument(const std::string& path) { return CAobFile::Open(*this, path); }
+bool CObjDoc::OnOpenDocument(const std::string& path) {
+  if (!CAobFile::Open(*this, path)) return false;
+  SetHasFile(true);
+  return true;
+}
 
-bool CObjDoc::OnSaveDocument(const std::string& path) { return CAobFile::Save(*this, path, GetCharacterPath()); }
+bool CObjDoc::OnSaveDocument(const std::string& path) {
+  if (!CAobFile::Save(*this, path, GetCharacterPath())) return false;
+  if (PathEqualNoCase(path, GetPathName())) SetHasFile(true);
+  return true;
+}
 
 void CObjDoc::DeleteContents() {
   m_cache.Clear();
@@ -122,6 +131,11 @@ bool CObjDoc::OnUpdateCommand(CCmdUI& ui) {
 
 bool CObjDoc::ReloadFromDisk() {
   std::string path = GetPathName();
+  // Nothing to go back to (never saved, or the file has gone): the document stays as it is.
+  if (path.empty() || !HasFile() || !FileExists(path)) {
+    ShowMessage(Format(CAobFile::kMsgNotFound, path.c_str()));
+    return false;
+  }
   m_cache.Clear();
   InitNew();
   bool ok = CAobFile::Open(*this, path);

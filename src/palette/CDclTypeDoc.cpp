@@ -180,7 +180,9 @@ bool CDclTypeDoc::DoSave(const std::string& path, bool replace) {
     if (old != path) PaletteAppLink().RepointPalette(old, path);
     PaletteAppLink().PalettesChanged(nullptr);
   }
-  return WritePaletteFile(path);
+  if (!WritePaletteFile(path)) return false;
+  if (path == GetPathName()) SetHasFile(true);
+  return true;
 }
 
 bool CDclTypeDoc::SaveAs() {
@@ -239,7 +241,9 @@ bool CDclTypeDoc::ReadPaletteFile(const std::string& path) {
   // A short file keeps the default colours. It still takes the palette-file name, so that a
   // later save never writes over a file that was not a palette.
   if (data.size() == kPaletteFileBytes) DecodePaletteWords(data, m_colors);
-  SetPathQuietly(WithExtension(MakeAbsolutePath(path), ".ACL"));
+  const std::string read = MakeAbsolutePath(path);
+  SetPathQuietly(WithExtension(read, ".ACL"));
+  SetHasFile(GetPathName() == read);
   return true;
 }
 
@@ -249,6 +253,7 @@ bool CDclTypeDoc::ImportColFile(const std::string& path) {
   // A short file sets the entries it holds; the others keep the default colours.
   DecodePaletteWords(data, m_colors);
   SetPathQuietly(WithExtension(MakeAbsolutePath(path), ".acl"));
+  SetHasFile(false);
   return true;
 }
 
@@ -295,6 +300,8 @@ bool CDclTypeDoc::RestorePalette(const std::string& section) {
   bool modified = ParseHexNumbers(s.GetString(section, "PaletteFlag"), &flag, 1) == 1 && flag != 0;
   m_colors = set;
   SetPathQuietly(name);
+  // A palette kept only in the settings (a new one never saved) has no file to save over.
+  SetHasFile(!name.empty() && name[0] == '/' && FileExists(name));
   if (modified) SetModifiedFlag(true);
   return true;
 }

@@ -185,6 +185,7 @@ bool CScrDoc::WriteScreenFile(const std::string& path) {
   }
   m_savedLink = m_link;
   m_savedOnce = true;
+  SetHasFile(true);
   m_lastSave = true;
   SetModifiedFlag(false);
   UpdateAllViews(nullptr, kScrHintTitle);
@@ -218,6 +219,7 @@ bool CScrDoc::ReadScreenFile(const std::string& path, bool revert) {
   ComposeAll();
   m_history.Reset(m_map);
   SetPathName(path, false);
+  SetHasFile(true);
   SetModifiedFlag(false);
   ScreenAppLink().DocumentSetChanged();
   NotifyAll(kScrHintSizeChanged);
@@ -226,6 +228,12 @@ bool CScrDoc::ReadScreenFile(const std::string& path, bool revert) {
 }
 
 bool CScrDoc::TryAgain() {
+  // Nothing to go back to (never saved, or the file has gone): the document stays as it is.
+  const std::string path = GetPathName();
+  if (path.empty() || !HasFile() || !FileExists(path)) {
+    ShowMessage(Format(kMsgNotFound, path.c_str()));
+    return false;
+  }
   DiscardFloating();
   m_history.Reset(m_map);
   return ReadScreenFile(GetPathName(), true);
