@@ -30,6 +30,7 @@
 #include "obj/CObjDoc.h"
 #include "screen/CScrDoc.h"
 #include "screen/CScrView.h"
+#include "palette/CColImportDlg.h"
 #include "palette/CDclTypeDoc.h"
 #include "palette/CPaletteBarModel.h"
 #include "palette/PaletteStore.h"
@@ -340,12 +341,21 @@ CDocument* CCadApp::OnImportScr() {
   return doc;
 }
 
-void CCadApp::OnImportCol() {
-  FileDialogRequest req;
-  req.filter = "COL files (*.col)|*.col||";
-  req.defaultExt = ".col";
-  std::string path;
-  if (Platform().FileDialog(req, path)) PaletteBar().OpenPath(path);
+CDclTypeDoc* CCadApp::OnImportCol() {
+  CColImportDlg dlg;
+  if (Platform().RunDialog(dlg) != IDOK) return nullptr;
+  return OpenColorPath(dlg.Color());
+}
+
+CDclTypeDoc* CCadApp::OpenColorPath(const std::string& path) {
+  // As Open Color: only the palette kinds are opened; the bar and every document follow.
+  bool known = false;
+  for (const char* ext : {".col", ".dcl", ".acl", ".dcg"}) known |= ExtensionIs(path, ext);
+  if (!known) return nullptr;
+  CDclTypeDoc* doc = PaletteBar().OpenPath(path);
+  PalettesChanged(nullptr);
+  PaletteBar().Refresh();
+  return doc;
 }
 
 bool CCadApp::OnCommand(int id) {
@@ -437,6 +447,10 @@ bool CCadApp::OnUpdateCommand(CCmdUI& ui) {
   if (id >= kCmdFixedLayoutFirst && id <= kCmdFixedLayoutLast) {
     ui.Enable(true);
     ui.SetCheck(m_tools.fixedLayoutOn && m_tools.fixedLayoutSource == id - kCmdFixedLayoutFirst + 1);
+    return true;
+  }
+  if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
+    ui.Enable(size_t(id - ID_FILE_MRU_FIRST) < RecentFiles().size());
     return true;
   }
   switch (ui.Id()) {
@@ -630,23 +644,28 @@ void CCadApp::SetStatusText(const std::string& text) {
   if (GetMainFrame()) GetMainFrame()->SetStatusText(text);
 }
 
-namespace {
-CMenuSpec ToMenuSpec(const ScreenMenuItem& item) {
+CMenuSpec CCadApp::ContextMenuSpec(const ScreenMenuItem& item) {
   CMenuSpec m;
   m.text = item.text;
   m.command = item.command;
-  for (const auto& c : item.children) m.children.push_back(ToMenuSpec(c));
+  if (item.command) {
+    // The item shows what its update rule says now, as the menu bar's items do.
+    const CCmdUI ui = Update(item.command);
+    m.enabled = ui.Enabled();
+    m.checked = ui.Checked();
+  }
+  for (const auto& c : item.children) m.children.push_back(ContextMenuSpec(c));
   return m;
 }
-}  // namespace
 
 void CCadApp::ShowContextMenu(const std::vector<ScreenMenuItem>& items, CPoint clientPoint) {
   CMainFrame* main = GetMainFrame();
   if (!main || !main->Host()) return;
   std::vector<CMenuSpec> specs;
-  for (const auto& i : items) specs.push_back(ToMenuSpec(i));
+  for (const auto& i : items) specs.push_back(ContextMenuSpec(i));
   int id = main->Host()->TrackPopupMenu(main->GetActiveView(), specs, clientPoint);
-  if (id) Execute(id);
+  // The rule is asked again: the clipboard may have changed while the menu was open.
+  if (id && Update(id).Enabled()) Execute(id);
 }
 
 void CCadApp::RenumberCharacters(const std::string& path, const std::vector<int>& oldNumbers,

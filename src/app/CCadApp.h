@@ -21,6 +21,7 @@
 
 namespace zq {
 
+struct CMenuSpec;
 class CDocTemplate;
 class CDocument;
 class IFrameHost;
@@ -60,7 +61,11 @@ public:
   CDocument* OnImportCgx();
   CDocument* OnImportBmp();
   CDocument* OnImportScr();
-  void OnImportCol();
+  // "Import" with a colour path and the BG/OBJ choice; the path is opened as Open Color does.
+  CDclTypeDoc* OnImportCol();
+  // Open Color's second half: a ".col", ".dcl", ".acl" or ".dcg" path is opened (or an open
+  // palette of that name selected), then the bar and every document take up the palettes.
+  CDclTypeDoc* OpenColorPath(const std::string& path);
 
   bool OnCommand(int id) override;
   bool OnUpdateCommand(CCmdUI& ui) override;
@@ -177,6 +182,8 @@ public:
   bool StampPattern(const std::string& link0, Bytes& pattern, bool& onlyData) override;
   void SetStatusText(const std::string& text) override;
   void ShowContextMenu(const std::vector<ScreenMenuItem>& items, CPoint clientPoint) override;
+  // A screen context menu item with the enabled state and check mark its update rule gives now.
+  CMenuSpec ContextMenuSpec(const ScreenMenuItem& item);
 
   // Every open screen document.
   std::vector<class CScrDoc*> ScreenDocuments() const;

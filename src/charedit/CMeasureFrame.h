@@ -43,6 +43,14 @@ public:
   // added).
   CSize WindowSizeForView(CSize viewWindow) const;
 
+  // The window rectangle that lets the view show all of a content of scroll size `total` (with
+  // the scroll bars it still needs), growing the window as well as shrinking it: its top-left
+  // stays, its size goes no further than the main window's client area and no smaller than
+  // the bars. The current rectangle without a host.
+  CRect FittedWindowRect(CSize total) const;
+  // Moves the window to FittedWindowRect; nothing while it is maximised.
+  void FitToView(CSize total);
+
   void SetHost(IMeasureFrameHost* host) { m_host = host; }
   IMeasureFrameHost* Host() const { return m_host; }
   bool IsMaximized() const;

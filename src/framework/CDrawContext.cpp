@@ -340,16 +340,33 @@ CRect CDrawContext::TrackerHandleRect(const CRect& rect, int handle, TrackerHand
   return CRect(CPoint(cols[kPos[handle].col], rows[kPos[handle].row]), CSize(s, s));
 }
 
+COLORREF CDrawContext::ContrastColour(COLORREF colour) {
+  const int luma = (299 * GetRValue(colour) + 587 * GetGValue(colour) + 114 * GetBValue(colour)) / 1000;
+  return luma < 128 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+}
+
 void CDrawContext::TrackerFrame(const CRect& rect, bool withHandles, TrackerLine line,
                                 TrackerHandles where, COLORREF colour) {
   const CRect r = rect.Normalized();
-  if (line == TrackerLine::Solid) Rectangle(r, colour);
-  if (line == TrackerLine::Dotted) DottedRectangle(r, colour);
-  if (!withHandles) return;
+  // Two tones, so that the frame shows on dark and on light pictures alike: the dotted line's
+  // gaps and a ring round every handle take the contrasting colour.
+  const COLORREF contrast = ContrastColour(colour);
+  auto drawLine = [&] {
+    if (line == TrackerLine::Solid) Rectangle(r, colour);
+    if (line == TrackerLine::Dotted) {
+      Rectangle(r, contrast);
+      DottedRectangle(r, colour);
+    }
+  };
+  if (!withHandles) {
+    drawLine();
+    return;
+  }
+  std::vector<CRect> handles;
   CRect corners[4];
   for (int i = 0; i < 4; ++i) {
     corners[i] = TrackerHandleRect(r, i, where);
-    FillRect(corners[i], colour);
+    handles.push_back(corners[i]);
   }
   // Edge centres, when they clear the corner handles on both sides of their edge.
   static const int kNeighbours[4][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
@@ -357,8 +374,15 @@ void CDrawContext::TrackerFrame(const CRect& rect, bool withHandles, TrackerLine
     CRect h = TrackerHandleRect(r, i, where);
     if (h.Intersects(corners[kNeighbours[i - 4][0]]) || h.Intersects(corners[kNeighbours[i - 4][1]]))
       continue;
-    FillRect(h, colour);
+    handles.push_back(h);
   }
+  // The rings go under the frame line, so its dots keep their places at the corners.
+  for (CRect ring : handles) {
+    ring.Inflate(1);
+    Rectangle(ring, contrast);
+  }
+  drawLine();
+  for (const CRect& h : handles) FillRect(h, colour);
 }
 
 // ---- blits --------------------------------------------------------------------------------

@@ -116,9 +116,13 @@ public:
 
   // The rectangle tracker: a frame along the (normalized) rectangle and, with handles, eight
   // filled 7 x 7 squares at the corners and edge centres, outside or inside the frame. Edge
-  // centre handles are left out when they would overlap a corner handle.
+  // centre handles are left out when they would overlap a corner handle. A dotted frame fills
+  // its gaps with the contrasting colour and every handle gets a one-pixel ring of it, so the
+  // tracker shows on any picture.
   void TrackerFrame(const CRect& rect, bool withHandles, TrackerLine line = TrackerLine::Dotted,
                     TrackerHandles where = TrackerHandles::Outside, COLORREF colour = RGB(0, 0, 0));
+  // White for dark colours, black for light ones.
+  static COLORREF ContrastColour(COLORREF colour);
   // Handle i (0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left, 4 top, 5 right,
   // 6 bottom, 7 left) of a tracker at `rect`, for hit testing.
   static CRect TrackerHandleRect(const CRect& rect, int handle,

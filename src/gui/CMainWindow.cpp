@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -16,6 +17,9 @@
 
 #include "app/CCadApp.h"
 #include "app/CToolBarLayout.h"
+#include "app/CToolState.h"
+#include "charedit/CadCommands.h"
+#include "screen/ScrCommandIds.h"
 #include "gui/CColorChangeBar.h"
 #include "gui/CPaletteBar.h"
 #include "gui/ToolIcons.h"
@@ -57,11 +61,13 @@ void CMainWindow::SetApp(CCadApp* app) {
     m_colorChange->move(300, 400);
     m_colorChange->hide();
   }
-  if (m_viewMenu && m_viewMenu->isEmpty()) {
-    for (QToolBar* bar : {m_mainBar, m_editBar, m_linkBar, m_viewBar}) m_viewMenu->addAction(bar->toggleViewAction());
-    m_viewMenu->addSeparator();
-    m_viewMenu->addAction(m_paletteBar->toggleViewAction());
-    m_viewMenu->addAction(m_colorChange->toggleViewAction());
+  if (m_barsMenu && m_barsMenu->isEmpty()) {
+    for (QToolBar* bar : {m_mainBar, m_editBar, m_linkBar, m_viewBar}) m_barsMenu->addAction(bar->toggleViewAction());
+    m_barsMenu->addSeparator();
+    QAction* palette = m_paletteBar->toggleViewAction();
+    palette->setText(palette->text() + "\tO");  // the editors' key
+    m_barsMenu->addAction(palette);
+    m_barsMenu->addAction(m_colorChange->toggleViewAction());
   }
   app->SetBarToggleHandler([this](int bar) {
     if (bar == 0 && m_paletteBar) m_paletteBar->setVisible(!m_paletteBar->isVisible());
@@ -79,10 +85,7 @@ QAction* CMainWindow::MakeCommand(int id, const QString& text, const QString& ti
   if (!icon.isNull()) a->setIcon(icon);
   a->setData(id);
   a->setToolTip(tip);
-  connect(a, &QAction::triggered, this, [this, id] {
-    if (m_app) m_app->Execute(id);
-    UpdateCommandStates();
-  });
+  connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
   m_commands[id] = a;
   return a;
 }
@@ -173,76 +176,147 @@ QString CMainWindow::StatusPaneText() const { return m_statusPane ? m_statusPane
 
 CMainWindow::~CMainWindow() = default;
 
-QAction* CMainWindow::AddCommand(QMenu* menu, const QString& text, int id, const QKeySequence& key) {
+QAction* CMainWindow::AddCommand(QMenu* menu, const QString& text, int id, const QList<QKeySequence>& keys) {
   QAction* a = menu->addAction(text);
   a->setData(id);
-  if (!key.isEmpty()) a->setShortcut(key);
-  connect(a, &QAction::triggered, this, [this, id] {
-    if (m_app) m_app->Execute(id);
-  });
+  if (!keys.isEmpty()) a->setShortcuts(keys);
+  connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
   return a;
 }
 
+void CMainWindow::RunCommand(int id) {
+  if (!m_app) return;
+  // A shortcut may come long after a menu last showed the item: the rule decides now.
+  if (!m_app->Update(id).Enabled()) return;
+  m_app->Execute(id);
+  UpdateCommandStates();
+}
+
+void CMainWindow::WatchMenu(QMenu* menu) {
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+  // A closed menu gives its shortcuts back: the rule is asked again when one is pressed.
+  connect(menu, &QMenu::aboutToHide, this, [menu] {
+    for (QAction* a : menu->actions())
+      if (!a->shortcuts().isEmpty()) a->setEnabled(true);
+  });
+}
+
+namespace {
+// The view keys of the tools and modes, shown beside their menu items.
+QString ViewKeyOf(int id) {
+  switch (id) {
+    case kToolZoom: return "Z";
+    case kToolMark: return "M";
+    case kToolPen: return "N";
+    case kToolPaint: return "K";
+    case kCmdEyedropperMode: return "I";
+    case kCmdMarkMode: return "D";
+    case ID_VIEW_GRID: return "F";
+    default: return QString();
+  }
+}
+
+QString Hex(int i) { return QString::number(i, 16).toUpper(); }
+}  // namespace
+
 void CMainWindow::BuildMenus() {
+  using K = QKeySequence;
   QMenu* file = menuBar()->addMenu("&File");
-  AddCommand(file, "&New...", ID_FILE_NEW, QKeySequence::New);
-  AddCommand(file, "&Open...", ID_FILE_OPEN, QKeySequence::Open);
+  AddCommand(file, "&New...", ID_FILE_NEW, {K(K::New)});
+  AddCommand(file, "&Open...", ID_FILE_OPEN, {K(K::Open)});
   AddCommand(file, "&Close", ID_FILE_CLOSE);
-  AddCommand(file, "&Save", ID_FILE_SAVE, QKeySequence::Save);
-  AddCommand(file, "Save &As...", ID_FILE_SAVE_AS);
+  AddCommand(file, "&Save", ID_FILE_SAVE, {K(K::Save)});
+  AddCommand(file, "Save &As...", ID_FILE_SAVE_AS, {K(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
   file->addSeparator();
   QMenu* import = file->addMenu("&Import");
   AddCommand(import, "&CGX...", CCadApp::ID_IMPORT_CGX);
   AddCommand(import, "&SCR...", CCadApp::ID_IMPORT_SCR);
   AddCommand(import, "&BMP...", CCadApp::ID_IMPORT_BMP);
   AddCommand(import, "C&OL...", CCadApp::ID_IMPORT_COL);
-  connect(import, &QMenu::aboutToShow, this, [this, import] { UpdateMenu(import); });
+  WatchMenu(import);
   file->addSeparator();
   m_recentMenu = file->addMenu("Recent &Files");
   file->addSeparator();
   QAction* exit = file->addAction("E&xit");
+  exit->setShortcut(K(Qt::CTRL | Qt::Key_Q));
   connect(exit, &QAction::triggered, this, &QWidget::close);
-  connect(file, &QMenu::aboutToShow, this, [this, file] {
-    UpdateMenu(file);
-    FillRecentMenu();
-  });
+  WatchMenu(file);
+  connect(file, &QMenu::aboutToShow, this, &CMainWindow::FillRecentMenu);
 
   QMenu* edit = menuBar()->addMenu("&Edit");
-  AddCommand(edit, "&Undo", ID_EDIT_UNDO, QKeySequence::Undo);
-  AddCommand(edit, "&Redo", ID_EDIT_REDO, QKeySequence::Redo);
+  AddCommand(edit, "&Undo", ID_EDIT_UNDO, {K(Qt::CTRL | Qt::Key_Z)});
+  AddCommand(edit, "&Redo", ID_EDIT_REDO, {K(Qt::CTRL | Qt::Key_Y), K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   edit->addSeparator();
-  AddCommand(edit, "Cu&t", ID_EDIT_CUT, QKeySequence::Cut);
-  AddCommand(edit, "&Copy", ID_EDIT_COPY, QKeySequence::Copy);
-  AddCommand(edit, "&Paste", ID_EDIT_PASTE, QKeySequence::Paste);
-  AddCommand(edit, "&Delete", 32813, QKeySequence::Delete);
-  AddCommand(edit, "Select &All", 32894, QKeySequence::SelectAll);
-  connect(edit, &QMenu::aboutToShow, this, [this, edit] { UpdateMenu(edit); });
+  AddCommand(edit, "Cu&t", ID_EDIT_CUT, {K(Qt::CTRL | Qt::Key_X)});
+  AddCommand(edit, "&Copy", ID_EDIT_COPY, {K(Qt::CTRL | Qt::Key_C)});
+  AddCommand(edit, "&Paste", ID_EDIT_PASTE, {K(Qt::CTRL | Qt::Key_V)});
+  AddCommand(edit, "&Delete", ID_CAD_DELETE, {K(Qt::Key_Delete)});
+  AddCommand(edit, "Select &All", ID_CAD_SELECT_ALL, {K(Qt::CTRL | Qt::Key_A)});
+  WatchMenu(edit);
 
   QMenu* chr = menuBar()->addMenu("&Character");
   struct Cmd { const char* text; int id; };
-  for (Cmd c : {Cmd{"8x16Mode", 32888}, Cmd{"Voluntary", 32889}, Cmd{"Try Again", 32893}, Cmd{"Properties", 32904},
-                Cmd{"Condense", 32950}, Cmd{"4bit", 32957}, Cmd{"8bit", 32958}, Cmd{nullptr, 0},
-                Cmd{"Vertical Flip", 32832}, Cmd{"Horizontal Flip", 32833}, Cmd{"Rot90", 32834},
-                Cmd{"Rot180", 32835}, Cmd{"Rot270", 32836}, Cmd{"Color Change", 32899}}) {
+  for (Cmd c : {Cmd{"8x16Mode", ID_CAD_8X16}, Cmd{"Voluntary", ID_CAD_VOLUNTARY}, Cmd{"Try Again", ID_CAD_TRY_AGAIN},
+                Cmd{"Properties", ID_CAD_PROPERTIES}, Cmd{"Condense", ID_CAD_CONDENSE}, Cmd{"4bit", ID_CAD_TO_4BIT},
+                Cmd{"8bit", ID_CAD_TO_8BIT}, Cmd{nullptr, 0}, Cmd{"Vertical Flip", ID_CAD_VFLIP},
+                Cmd{"Horizontal Flip", ID_CAD_HFLIP}, Cmd{"Rot90", ID_CAD_ROT90}, Cmd{"Rot180", ID_CAD_ROT180},
+                Cmd{"Rot270", ID_CAD_ROT270}, Cmd{"Color Change", ID_CAD_COLOR_CHANGE}}) {
     if (!c.text) chr->addSeparator();
     else AddCommand(chr, c.text, c.id);
   }
   QMenu* pal = chr->addMenu("Palette");
-  for (int i = 0; i < 16; ++i) AddCommand(pal, QString("Palette") + QString::number(i, 16).toUpper(), 32959 + i);
-  connect(chr, &QMenu::aboutToShow, this, [this, chr] { UpdateMenu(chr); });
-  connect(pal, &QMenu::aboutToShow, this, [this, pal] { UpdateMenu(pal); });
+  for (int i = 0; i < 16; ++i) AddCommand(pal, "Palette" + Hex(i), ID_CAD_PALETTE0 + i);
+  QMenu* blocks = chr->addMenu("Preview Set");
+  for (int i = 0; i < 4; ++i) AddCommand(blocks, QString("Block%1").arg(i), ID_CAD_BLOCK0 + i);
+  AddCommand(blocks, "Obj", ID_CAD_OBJ);
+  for (QMenu* m : {chr, pal, blocks}) WatchMenu(m);
+
+  QMenu* scr = menuBar()->addMenu("&Screen");
+  AddCommand(scr, "Properties", kCmdScrProperties);
+  AddCommand(scr, "Try Again", kCmdScrTryAgain);
+  scr->addSeparator();
+  AddCommand(scr, "BG", kCmdScrBg);
+  AddCommand(scr, "OBJ", kCmdScrObj);
+  QMenu* screens = scr->addMenu("Preview Set");
+  for (int i = 0; i < 4; ++i) AddCommand(screens, QString("Screen%1").arg(i), kCmdScrScreen0 + i);
+  for (QMenu* m : {scr, screens}) WatchMenu(m);
+
+  QMenu* color = menuBar()->addMenu("C&olor");
+  AddCommand(color, "New Color", CCadApp::kCmdNewColor);
+  AddCommand(color, "Open Color...", CCadApp::kCmdOpenColor);
+  AddCommand(color, "Save ColorPalette...", CCadApp::kCmdSaveColor);
+  AddCommand(color, "Delete Color", CCadApp::kCmdDeleteColor);
+  color->addSeparator();
+  AddCommand(color, "Set BG Palette", CCadApp::kCmdSetBgPalette);
+  AddCommand(color, "Set OBJ Palette", CCadApp::kCmdSetObjPalette);
+  WatchMenu(color);
 
   QMenu* tools = menuBar()->addMenu("&Tools");
   for (const auto& b : CToolBarLayout::EditButtons()) {
-    if (b.id >= 32832 && b.id <= 32836) continue;  // the transforms are in the Character menu
-    if (b.id == 32819) tools->addSeparator();
-    AddCommand(tools, b.tooltip, b.id);
+    if (b.id >= ID_CAD_VFLIP && b.id <= ID_CAD_ROT270) continue;  // the transforms are in the Character menu
+    if (b.id == kCmdEyedropperMode) tools->addSeparator();
+    const QString key = ViewKeyOf(b.id);
+    // The letters are the view's own keys: shown here, taken by the view.
+    AddCommand(tools, key.isEmpty() ? QString(b.tooltip) : QString("%1\t%2").arg(b.tooltip, key), b.id);
   }
   tools->addSeparator();
-  for (int n = 1; n <= 5; ++n) AddCommand(tools, QString("%1DOT").arg(n), 32826 + n);
-  connect(tools, &QMenu::aboutToShow, this, [this, tools] { UpdateMenu(tools); });
+  for (int n = 1; n <= 5; ++n) AddCommand(tools, QString("%1DOT").arg(n), CToolState::kPenWidthFirst - 1 + n);
+  WatchMenu(tools);
 
   m_viewMenu = menuBar()->addMenu("&View");
+  AddCommand(m_viewMenu, "Zoom In", ID_VIEW_ZOOM_IN, {K(Qt::CTRL | Qt::Key_Plus), K(Qt::CTRL | Qt::Key_Equal)});
+  AddCommand(m_viewMenu, "Zoom Out", ID_VIEW_ZOOM_OUT, {K(Qt::CTRL | Qt::Key_Minus)});
+  QMenu* zoom = m_viewMenu->addMenu("Zoom");
+  for (int z = 1; z <= 16; ++z) AddCommand(zoom, QString("x%1").arg(z), ID_VIEW_ZOOM_X1 + z - 1);
+  for (QMenu* m : {m_viewMenu, zoom}) WatchMenu(m);
+  m_viewMenu->addSeparator();
+  m_barsMenu = m_viewMenu->addMenu("&Bars");
+
+  QMenu* preview = menuBar()->addMenu("&Preview");
+  AddCommand(preview, "Easy Preview", kCmdEasyPreview);
+  preview->addSeparator();
+  for (const auto& b : CToolBarLayout::LinkButtons()) AddCommand(preview, b.tooltip, b.id);
+  WatchMenu(preview);
 
   QMenu* window = menuBar()->addMenu("&Window");
   window->addAction("&Cascade", m_mdi, &QMdiArea::cascadeSubWindows);
@@ -289,9 +363,11 @@ void CMainWindow::FrameCreated(CFrameWnd* frame) {
   sub->setWindowTitle(QString::fromStdString(frame->GetTitle()));
   m_subs[frame] = sub;
   m_frames[sub] = frame;
-  // Sixteen by sixteen characters at zoom 3, beside the window's edges and rulers.
+  // Sixteen by sixteen characters at zoom 3, beside the window's edges and rulers; windows
+  // with rulers are placed again by their view.
   sub->resize(384 + 60, 384 + 80);
   sub->show();
+  sub->move(CascadePoint(m_mdi, sub, QRect(QPoint(0, 0), sub->size())));
 }
 
 void CMainWindow::FrameDestroying(CFrameWnd* frame) {
@@ -325,6 +401,22 @@ void CMainWindow::ShowMainWindow() {
   // The settings are loaded by now: the tool bars take their stored visibility.
   RebuildToolBars();
   show();
+}
+
+void CMainWindow::RaiseFloatingBars() {
+  for (QDockWidget* bar : findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (bar->isFloating() && bar->isVisible()) bar->raise();
+}
+
+void CMainWindow::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  // The bars' windows were shown before the main window's own: put them back on top.
+  QTimer::singleShot(0, this, &CMainWindow::RaiseFloatingBars);
+}
+
+void CMainWindow::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) RaiseFloatingBars();
 }
 
 CViewWidget* CMainWindow::ViewWidgetOf(CFrameWnd* frame) const {

@@ -1,6 +1,8 @@
 #pragma once
 // The main window: a multiple-document area whose child windows show the framework's frames,
 // the menus built from command ids, and files dropped from the desktop.
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <map>
 
@@ -46,12 +48,16 @@ public:
   CColorChangeBar* ColorChangeBar() const { return m_colorChange; }
   CPaletteBar* PaletteBarWidget() const { return m_paletteBar; }
   QString StatusPaneText() const;
+  // The floating bars (palette, Color Change, ...) go above the main window again.
+  void RaiseFloatingBars();
 
   QMdiArea* MdiArea() const { return m_mdi; }
   CViewWidget* ViewWidgetOf(CFrameWnd* frame) const;
 
 protected:
   void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void changeEvent(QEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -60,7 +66,13 @@ private:
   void BuildMenus();
   void BuildToolBars();
   QAction* MakeCommand(int id, const QString& text, const QString& tip);
-  QAction* AddCommand(QMenu* menu, const QString& text, int id, const QKeySequence& key = {});
+  // A menu item of a command, with its shortcuts (the first one is shown).
+  QAction* AddCommand(QMenu* menu, const QString& text, int id, const QList<QKeySequence>& keys = {});
+  // Runs a command from a menu, a shortcut or a tool button when its update rule allows it.
+  void RunCommand(int id);
+  // The menu's items take their rules' state when it opens, and its shortcuts stay usable
+  // after it closed.
+  void WatchMenu(QMenu* menu);
   void UpdateMenu(QMenu* menu);
   void FillRecentMenu();
   void OnSubWindowActivated(QMdiSubWindow* sub);
@@ -80,6 +92,7 @@ private:
   CColorChangeBar* m_colorChange = nullptr;
   CPaletteBar* m_paletteBar = nullptr;
   QMenu* m_viewMenu = nullptr;
+  QMenu* m_barsMenu = nullptr;
 };
 
 }  // namespace zq

@@ -14,6 +14,7 @@
 #include "charedit/CRulerBar.h"
 #include "gui/CRulerWidget.h"
 #include "gui/CViewWidget.h"
+#include "gui/EditorWidgets.h"
 
 namespace zq {
 namespace {
@@ -157,15 +158,15 @@ void CMeasureFrameWidget::SetWindowPlacement(const CPlacement& p) {
   QWidget* w = Window();
   QRect r(p.left, p.top, p.right - p.left, p.bottom - p.top);
   if (r.width() > 0 && r.height() > 0) {
-    // A window stored on a larger main window stays reachable: its top-left is kept inside.
+    // A new window does not cover another one exactly: it cascades from where it asked to be.
+    if (!m_placed && m_sub) r.moveTopLeft(CascadePoint(m_sub->mdiArea(), m_sub, r));
+    // A window stored on another (larger) main window lands wholly inside this one's client.
     const CSize main = MainClientSize();
-    if (main.cx > 0 && main.cy > 0) {
-      r.moveLeft(std::clamp(r.left(), 0, std::max(0, main.cx - 40)));
-      r.moveTop(std::clamp(r.top(), 0, std::max(0, main.cy - 40)));
-    }
+    r = KeepInside(r, main.cx, main.cy);
     if (w->isMaximized() || w->isMinimized()) w->showNormal();
     w->setGeometry(r);
     m_normal = r;
+    m_placed = true;
   }
   if (p.showCmd == 3) w->showMaximized();
   else if (p.showCmd == 2) w->showMinimized();

@@ -64,6 +64,7 @@ private:
   QRect m_normal;  // the child window's geometry when it was last shown normally
   QSize m_maxTrack;
   bool m_reporting = false;
+  bool m_placed = false;  // the window has been placed once (new windows cascade)
 };
 
 }  // namespace zq

@@ -203,6 +203,9 @@ void CViewWidget::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void CViewWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+  // The second press of a quick pair is a press like the first (a second dot, a second zoom
+  // step); the double click only comes on top of it.
+  mousePressEvent(e);
   if (m_view && e->button() == Qt::LeftButton)
     m_view->OnLButtonDblClk(Flags(e->buttons(), e->modifiers()), Pt(e->position()));
 }

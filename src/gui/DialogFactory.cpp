@@ -16,6 +16,7 @@
 #include "gui/CColorHSVDlgWindow.h"
 #include "gui/CPaletteListEditWindow.h"
 #include "gui/ModelDialogs.h"
+#include "palette/CColImportDlg.h"
 #include "palette/CColorHSVDlg.h"
 #include "palette/CPaletteListEditDlg.h"
 #include "chardata/CBmpImportDlg.h"
@@ -87,6 +88,7 @@ int RunDialogWindow(CDialogModel& model, QWidget* parent) {
   if (std::strcmp(kind, "RotateAngle") == 0) return RunRotateAngleDialog(static_cast<CRotateAngleDlg&>(model), parent);
   if (std::strcmp(kind, "Property") == 0) return RunPropertyDialog(static_cast<CPropertyDlg&>(model), parent);
   if (std::strcmp(kind, "CgxImport") == 0) return RunCgxImportDialog(static_cast<CCgxImportDlg&>(model), parent);
+  if (std::strcmp(kind, "ColImport") == 0) return RunColImportDialog(static_cast<CColImportDlg&>(model), parent);
   if (std::strcmp(kind, "BmpImport") == 0) return RunBmpImportDialog(static_cast<CBmpImportDlg&>(model), parent);
   if (std::strcmp(kind, "ScreenProperty") == 0)
     return RunScrPropertyDialog(static_cast<CScrPropertyDlg&>(model), parent);

@@ -1,5 +1,11 @@
 #include "gui/EditorWidgets.h"
 
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <algorithm>
+
 #include "charedit/CMeasureFrame.h"
 #include "charedit/CMeasureView.h"
 #include "gui/CMeasureFrameWidget.h"
@@ -18,6 +24,37 @@ CViewWidget* EditorViewWidget(QWidget* widget) {
   if (auto* v = qobject_cast<CViewWidget*>(widget)) return v;
   if (auto* m = qobject_cast<CMeasureFrameWidget*>(widget)) return m->ViewWidget();
   return nullptr;
+}
+
+QPoint CascadePoint(QMdiArea* area, const QMdiSubWindow* self, const QRect& wanted) {
+  if (!area) return wanted.topLeft();
+  const QSize client = area->viewport()->size();
+  const int step = std::max(16, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  auto taken = [&](const QPoint& p) {
+    for (const QMdiSubWindow* sub : area->subWindowList())
+      if (sub != self && sub->isVisible() && sub->pos() == p) return true;
+    return false;
+  };
+  QPoint p = wanted.topLeft();
+  int restarts = 0;
+  for (int i = 0; i < 256 && taken(p); ++i) {
+    p += QPoint(step, step);
+    // Half a window (or 64 pixels) must stay inside; else start over a little further right.
+    const QSize keep(std::min(wanted.width() / 2, 64), std::min(wanted.height() / 2, 64));
+    if (p.x() + keep.width() > client.width() || p.y() + keep.height() > client.height())
+      p = QPoint((++restarts * step / 2) % std::max(1, client.width() / 2), 0);
+  }
+  return p;
+}
+
+QRect KeepInside(const QRect& rect, int clientWidth, int clientHeight) {
+  if (clientWidth <= 0 || clientHeight <= 0) return rect;
+  QRect r = rect;
+  r.setWidth(std::min(r.width(), clientWidth));
+  r.setHeight(std::min(r.height(), clientHeight));
+  r.moveLeft(std::clamp(r.left(), 0, clientWidth - r.width()));
+  r.moveTop(std::clamp(r.top(), 0, clientHeight - r.height()));
+  return r;
 }
 
 }  // namespace zq

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -18,6 +19,7 @@
 #include "charedit/CPropertyDlg.h"
 #include "charedit/CRotateAngleDlg.h"
 #include "framework/IPlatform.h"
+#include "palette/CColImportDlg.h"
 #include "screen/CScrImportDlg.h"
 #include "screen/CScrPropertyDlg.h"
 
@@ -125,6 +127,36 @@ int RunCgxImportDialog(CCgxImportDlg& m, QWidget* parent) {
   QObject::connect(browseCol, &QPushButton::clicked, &dlg, [&m, col] {
     if (m.BrowseColor()) col->setText(Q(m.Color()));
   });
+  form->addRow(Buttons(dlg, m));
+  return Finish(dlg, m);
+}
+
+int RunColImportDialog(CColImportDlg& m, QWidget* parent) {
+  QDialog dlg(parent);
+  dlg.setWindowTitle(Q(m.Caption()));
+  auto* form = new QFormLayout(&dlg);
+  QLineEdit* col;
+  QPushButton* browse;
+  form->addRow(CColImportDlg::kColorLabel, PathRow(col, browse));
+  browse->setText(CColImportDlg::kBrowseLabel);
+  col->setText(Q(m.Color()));
+  QObject::connect(col, &QLineEdit::textEdited, &dlg, [&m](const QString& t) { m.SetColor(t.toStdString()); });
+  QObject::connect(browse, &QPushButton::clicked, &dlg, [&m, col] {
+    if (m.BrowseColor()) col->setText(Q(m.Color()));
+  });
+  auto* choice = new QWidget;
+  auto* h = new QHBoxLayout(choice);
+  h->setContentsMargins(0, 0, 0, 0);
+  auto* bg = new QRadioButton(CColImportDlg::kBgLabel);
+  auto* obj = new QRadioButton(CColImportDlg::kObjLabel);
+  (m.Choice() == CColImportDlg::kObj ? obj : bg)->setChecked(true);
+  QObject::connect(bg, &QRadioButton::toggled, &dlg, [&m](bool on) {
+    m.SetChoice(on ? CColImportDlg::kBg : CColImportDlg::kObj);
+  });
+  h->addWidget(bg);
+  h->addWidget(obj);
+  h->addStretch(1);
+  form->addRow(choice);
   form->addRow(Buttons(dlg, m));
   return Finish(dlg, m);
 }

@@ -7,6 +7,7 @@ class CRotateAngleDlg;
 class CPropertyDlg;
 class CCgxImportDlg;
 class CBmpImportDlg;
+class CColImportDlg;
 class CScrPropertyDlg;
 class CScrImportDlg;
 
@@ -14,6 +15,7 @@ int RunRotateAngleDialog(CRotateAngleDlg& m, QWidget* parent);
 int RunPropertyDialog(CPropertyDlg& m, QWidget* parent);
 int RunCgxImportDialog(CCgxImportDlg& m, QWidget* parent);
 int RunBmpImportDialog(CBmpImportDlg& m, QWidget* parent);
+int RunColImportDialog(CColImportDlg& m, QWidget* parent);
 int RunScrPropertyDialog(CScrPropertyDlg& m, QWidget* parent);
 int RunScrImportDialog(CScrImportDlg& m, QWidget* parent);
 }  // namespace zq

@@ -3,12 +3,14 @@
 #include <QDir>
 
 #include "app/CCadApp.h"
+#include "gui/AppFont.h"
 #include "gui/CMainWindow.h"
 #include "gui/CQtPlatform.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("ZQ-ZTR-CHARACTER");
+  zq::UseJapaneseFallbackFont();
   zq::CQtPlatform platform(zq::CSettingsStore::DefaultPath());
   zq::SetPlatform(&platform);
 

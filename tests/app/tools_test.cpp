@@ -11,7 +11,13 @@
 #include "charedit/IMeasureFrameHost.h"
 #include "charedit/CadCommands.h"
 #include "framework/CDocTemplate.h"
+#include "framework/CDataObject.h"
+#include "framework/CMainFrame.h"
 #include "framework/CScriptedPlatform.h"
+#include "screen/CScrDoc.h"
+#include "screen/CScrView.h"
+#include "screen/ScrClipboard.h"
+#include "screen/ScrCommandIds.h"
 
 using namespace zq;
 
@@ -169,4 +175,67 @@ TEST_F(AppTools, FixedLayoutPlacesScreensAndGivesTheirPlaceBack) {
   EXPECT_TRUE(host.visible);
   EXPECT_EQ(host.rect, CRect(10, 20, 300, 200));
   frame->SetHost(nullptr);
+}
+
+namespace {
+// Shows no window; keeps the context menu it was asked to show and answers a chosen command.
+struct MenuRecorder : IFrameHost {
+  std::vector<CMenuSpec> shown;
+  int answer = 0;
+  void FrameCreated(CFrameWnd*) override {}
+  void FrameDestroying(CFrameWnd*) override {}
+  void FrameActivated(CFrameWnd*) override {}
+  void FrameTitleChanged(CFrameWnd*) override {}
+  int TrackPopupMenu(CView*, const std::vector<CMenuSpec>& items, CPoint) override {
+    shown = items;
+    return answer;
+  }
+  // The item of a command, looked for in the submenus too.
+  const CMenuSpec* Item(int command) const {
+    std::vector<const std::vector<CMenuSpec>*> lists{&shown};
+    while (!lists.empty()) {
+      const auto* list = lists.back();
+      lists.pop_back();
+      for (const CMenuSpec& m : *list) {
+        if (m.command == command) return &m;
+        lists.push_back(&m.children);
+      }
+    }
+    return nullptr;
+  }
+};
+}  // namespace
+
+TEST_F(AppTools, TheScreenContextMenuGreysWhatItsRulesDisable) {
+  auto* scr = dynamic_cast<CScrDoc*>(app->ScreenTemplate()->OpenDocumentFile("", true));
+  ASSERT_NE(scr, nullptr);
+  MenuRecorder menu;
+  app->GetMainFrame()->SetHost(&menu);
+  struct Case {
+    const char* what;
+    bool floating;
+    bool screenDataOnClipboard;
+  };
+  const Case cases[] = {{"nothing lifted, nothing to paste", false, false},
+                        {"a floating block", true, false},
+                        {"screen data on the clipboard", false, true}};
+  for (const Case& c : cases) {
+    if (c.floating) scr->Lift(PixelRect(0, 0, 1, 1));
+    else if (scr->HasSelection()) scr->CommitFloating();
+    CDataObject clip;
+    if (c.screenDataOnClipboard) clip.SetData(kFormatScrData, Bytes(528, 0));
+    platform->SetClipboard(clip);
+    app->ShowContextMenu(CScrView::ContextMenu(), CPoint(5, 5));
+    for (int id : {int(kCmdScrFlipVertical), int(kCmdScrFlipHorizontal), int(kCmdScrPalette0), int(kCmdScrPalette0) + 15,
+                   int(ID_EDIT_CUT), int(ID_EDIT_COPY), int(kCmdScrDelete)}) {
+      const CMenuSpec* item = menu.Item(id);
+      ASSERT_NE(item, nullptr) << id;
+      EXPECT_EQ(item->enabled, c.floating) << c.what << ": " << item->text;
+    }
+    EXPECT_EQ(menu.Item(ID_EDIT_PASTE)->enabled, c.screenDataOnClipboard) << c.what;
+    EXPECT_TRUE(menu.Item(kCmdScrSelectAll)->enabled) << c.what;
+    EXPECT_TRUE(menu.Item(kCmdScrScreen0)->enabled) << c.what;
+    EXPECT_TRUE(menu.Item(kCmdScrProperties)->enabled) << c.what;
+  }
+  app->GetMainFrame()->SetHost(nullptr);
 }

@@ -199,6 +199,43 @@ TEST_F(RulersInStep, TheFrameMayGrowToTheScrollSizeWithScrollBarsBelowTheThresho
   EXPECT_EQ(win.maxTrack, CSize(513 + 4 + 20 + 8, 513 + 4 + 20 + 30));
 }
 
+// ---- fitting the frame to its view
+
+TEST_F(RulersInStep, FittingGrowsAndShrinksTheFrameToTheContentWithinTheMainWindow) {
+  // Borders 8 x 30, rulers 20, edges 2 + 2, scroll bars 16.
+  struct Case {
+    const char* what;
+    CSize mainClient;
+    CRect before;
+    CSize content;
+    CRect fitted;
+  };
+  const Case cases[] = {
+      {"a small window grows to the whole content", {4000, 4000}, {10, 20, 210, 220}, {257, 257},
+       {10, 20, 10 + 257 + 4 + 20 + 8, 20 + 257 + 4 + 20 + 30}},
+      {"a large window shrinks to it", {4000, 4000}, {0, 0, 1000, 900}, {257, 257},
+       {0, 0, 257 + 4 + 20 + 8, 257 + 4 + 20 + 30}},
+      {"growing stops at the main window, with the scroll bars then needed", {700, 600}, {100, 50, 300, 250},
+       {769, 769}, {100, 50, 700, 600}},
+      {"wide content in a short main window keeps only the vertical scroll bar", {2000, 400}, {0, 0, 300, 300},
+       {513, 769}, {0, 0, 513 + 4 + 16 + 20 + 8, 400}},
+  };
+  for (const Case& c : cases) {
+    win.mainClient = c.mainClient;
+    win.Drag(c.before);
+    EXPECT_EQ(frame->FittedWindowRect(c.content), c.fitted) << c.what;
+    frame->FitToView(c.content);
+    EXPECT_EQ(win.window, c.fitted) << c.what;
+  }
+}
+
+TEST_F(RulersInStep, AMaximisedFrameIsNotFitted) {
+  win.showCmd = 3;
+  const int moves = win.moves;
+  frame->FitToView(CSize(257, 257));
+  EXPECT_EQ(win.moves, moves);
+}
+
 // ---- the child frame
 
 struct ChildFrame : EditorFixture {

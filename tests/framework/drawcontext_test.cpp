@@ -362,14 +362,25 @@ TEST(DrawContextShapes, TrackerFrameHasSevenPixelHandles) {
       CRect(13, 13, 20, 20), CRect(41, 13, 48, 20), CRect(41, 37, 48, 44), CRect(13, 37, 20, 44),
       CRect(27, 13, 34, 20), CRect(41, 25, 48, 32), CRect(27, 37, 34, 44), CRect(13, 25, 20, 32)};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(CDrawContext::TrackerHandleRect(r, i), handles[size_t(i)]) << i;
-  PointSet want;
+  // Black handles, each in a white ring; a black dotted frame whose gaps are white.
+  PointSet fill, ring;
   for (const CRect& h : handles)
     for (int y = h.top; y < h.bottom; ++y)
-      for (int x = h.left; x < h.right; ++x) want.insert({x, y});
-  for (const auto& [x, y] : Border(r))
-    if ((x + y) % 2 == 0) want.insert({x, y});
+      for (int x = h.left; x < h.right; ++x) fill.insert({x, y});
+  for (CRect h : handles) {
+    h.Inflate(1);
+    for (const auto& p : Border(h))
+      if (!fill.count(p)) ring.insert(p);
+  }
+  PointSet want = Border(r);
+  want.insert(fill.begin(), fill.end());
+  want.insert(ring.begin(), ring.end());
   EXPECT_EQ(Changed(s), want);
-  for (const auto& [x, y] : want) EXPECT_EQ(s.Pixel(x, y), 0u);
+  for (const auto& p : want) {
+    const bool dot = Border(r).count(p) && (p.first + p.second) % 2 == 0;
+    const uint32_t expected = fill.count(p) || dot ? 0u : 0xFFFFFFu;
+    EXPECT_EQ(s.Pixel(p.first, p.second), expected) << p.first << "," << p.second;
+  }
 
   // Inside handles on a small rectangle: only the corners, no overlapping edge centres.
   CSurface small(64, 64, kBg);
@@ -378,6 +389,7 @@ TEST(DrawContextShapes, TrackerFrameHasSevenPixelHandles) {
   PointSet smallWant = Border(CRect(10, 10, 20, 20));
   for (int i = 0; i < 4; ++i) {
     CRect h = CDrawContext::TrackerHandleRect(CRect(10, 10, 20, 20), i, TrackerHandles::Inside);
+    h.Inflate(1);  // with its ring
     for (int y = h.top; y < h.bottom; ++y)
       for (int x = h.left; x < h.right; ++x) smallWant.insert({x, y});
   }
@@ -386,6 +398,34 @@ TEST(DrawContextShapes, TrackerFrameHasSevenPixelHandles) {
   CSurface bare(64, 64, kBg);
   CDrawContext(bare).TrackerFrame(r, false, TrackerLine::Solid);
   EXPECT_EQ(Changed(bare), Border(r));
+}
+
+TEST(DrawContextShapes, TrackerFramesShowOnDarkAndLightPictures) {
+  struct Case { uint32_t background; COLORREF colour; };
+  const Case cases[] = {{0x000000, RGB(0, 0, 0)}, {0xFFFFFF, RGB(0, 0, 0)},
+                        {0x000000, RGB(255, 255, 255)}, {0xFFFFFF, RGB(255, 255, 255)}};
+  const CRect r(10, 10, 30, 24);
+  for (const Case& c : cases) {
+    CSurface s(48, 48, c.background);
+    CDrawContext(s).TrackerFrame(r, true, TrackerLine::Dotted, TrackerHandles::Outside, c.colour);
+    // Every edge of the frame and every handle keeps pixels that stand out from the picture.
+    const CRect edges[] = {CRect(r.left, r.top, r.right, r.top + 1), CRect(r.left, r.bottom - 1, r.right, r.bottom),
+                           CRect(r.left, r.top, r.left + 1, r.bottom), CRect(r.right - 1, r.top, r.right, r.bottom)};
+    std::vector<CRect> parts(std::begin(edges), std::end(edges));
+    for (int i = 0; i < 8; ++i) {
+      CRect ring = CDrawContext::TrackerHandleRect(r, i);
+      ring.Inflate(1);
+      parts.push_back(ring);
+    }
+    for (const CRect& part : parts) {
+      int visible = 0;
+      for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x) visible += s.Pixel(x, y) != c.background;
+      EXPECT_GE(visible * 3, part.Width() * part.Height())
+          << std::hex << c.background << " on " << c.colour << ": " << std::dec << part.left << "," << part.top << " "
+          << part.Width() << "x" << part.Height();
+    }
+  }
 }
 
 // ---- clip ---------------------------------------------------------------------------------

@@ -164,6 +164,29 @@ TEST_F(CharacterWindow, APenStrokeOfQtEventsDrawsIntoTheBankWithOneUndoStep) {
   EXPECT_FALSE(doc.CanUndo());
 }
 
+TEST_F(CharacterWindow, EveryPressOfAQuickPairIsAToolAction) {
+  // The window system reports the second press of a quick pair as a double click.
+  auto quickPair = [](QWidget* vp, QPoint first, QPoint second) {
+    Mouse(vp, QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton);
+    Mouse(vp, QEvent::MouseButtonRelease, first, Qt::LeftButton, Qt::NoButton);
+    Mouse(vp, QEvent::MouseButtonDblClick, second, Qt::LeftButton, Qt::LeftButton);
+    Mouse(vp, QEvent::MouseButtonRelease, second, Qt::LeftButton, Qt::NoButton);
+  };
+  app.tool = kToolPen;
+  app.colour = 2;
+  Window w = Open(doc);
+  quickPair(Viewport(w), QPoint(10, 10), QPoint(40, 40));  // zoom 3: bank pixels (3, 3), (13, 13)
+  EXPECT_EQ(doc.Bank().GetPixel(3, 3), 2);
+  EXPECT_EQ(doc.Bank().GetPixel(13, 13), 2);
+  doc.Undo();
+  EXPECT_EQ(doc.Bank().GetPixel(13, 13), 0);  // two dots, two undo steps
+  EXPECT_EQ(doc.Bank().GetPixel(3, 3), 2);
+
+  app.tool = kToolZoom;
+  quickPair(Viewport(w), QPoint(10, 10), QPoint(10, 10));
+  EXPECT_EQ(w.view->Zoom(), 5);
+}
+
 TEST_F(CharacterWindow, ZoomingOutShrinksTheWindowToTheBank) {
   Window w = Open(doc);
   QWidget* vp = Viewport(w);
