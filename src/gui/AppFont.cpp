@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QStringList>
 
 namespace zq {
@@ -19,8 +20,9 @@ bool UseJapaneseFallbackFont() {
   const QString family = JapaneseFallbackFamily();
   if (family.isEmpty()) return false;
   QFont font = QApplication::font();
-  QStringList families = font.families();
-  if (families.isEmpty()) families << font.family();
+  // The default family is usually an alias ("Sans Serif") that a family list does not
+  // resolve: name the family it stands for first, so Latin texts keep their usual face.
+  QStringList families{QFontInfo(font).family()};
   if (!families.contains(family)) families << family;
   font.setFamilies(families);
   QApplication::setFont(font);
