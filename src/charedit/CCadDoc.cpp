@@ -67,6 +67,8 @@ void CCadDoc::ResetState() {
   m_changed = false;
   m_eightBySixteen = false;
   m_lastSelectionCells.clear();
+  m_snapState.reset();
+  m_lastStepIsSnapshot = false;
 }
 
 bool CCadDoc::CreateNew(int kind) {
@@ -89,6 +91,7 @@ bool CCadDoc::TakeBank(std::unique_ptr<CCharBank> bank, int kind, const std::str
   m_relatedPalette = m_savedRelatedPalette = related;
   ApplyPalette();
   CopyToSnapshot();
+  TakeSnapshotState();
   return true;
 }
 
@@ -374,35 +377,73 @@ void CCadDoc::MarkDirtyPixels(const PixelRect& pixels, bool change) {
   if (change) m_changed = true;
 }
 
-std::unique_ptr<CharUndoStep> CCadDoc::MakeStep(bool withCells) {
+void CCadDoc::CaptureFloating(CharUndoStep& s) const {
+  const CCharCanvas* image = m_floating.Image();
+  if (!image) return;
+  s.floatingWidth = image->Width();
+  s.floatingHeight = image->Height();
+  CCharUndoHistory::ReadImage(*image, s.floatingImage);
+  s.floatingPresent = true;
+  s.movePending = m_floating.MovePending();
+  s.floatingRect = m_floating.Rect();
+  s.sourceRect = m_floating.Source();
+  if (const CCharCanvas* lifted = m_floating.Lifted()) {
+    CCharUndoHistory::ReadImage(*lifted, s.liftedPixels);
+    s.liftRect = m_floating.LiftRect();
+  }
+}
+
+void CCadDoc::TakeSnapshotState() {
   auto s = std::make_unique<CharUndoStep>();
+  CaptureFloating(*s);
   s->modified = IsModified();
+  m_snapState = std::move(s);
+  m_lastStepIsSnapshot = false;
+}
+
+bool CCadDoc::HasPendingChanges() const { return m_changed || !m_history.IsDirtyEmpty(); }
+
+void CCadDoc::CheckpointPending() {
+  if (HasPendingChanges()) Checkpoint();
+}
+
+void CCadDoc::SetModifiedFlag(bool modified) {
+  CDocument::SetModifiedFlag(modified);
+  // A save or a revert changes the flag of the state the snapshot holds.
+  if (m_snapState && !HasPendingChanges()) m_snapState->modified = modified;
+}
+
+std::unique_ptr<CharUndoStep> CCadDoc::MakeStep(bool withCells) {
+  // The cells come from the snapshot bank, so the selection and flag must be those of the
+  // same moment: a selection moved since then would otherwise come back over its old source.
+  auto s = std::make_unique<CharUndoStep>();
+  if (m_snapState) {
+    *s = *m_snapState;
+  } else {
+    CaptureFloating(*s);
+    s->modified = IsModified();
+  }
   s->eightBySixteen = m_eightBySixteen;
   if (withCells && !m_history.IsDirtyEmpty()) {
     s->cellRect = m_history.Dirty();
     CCharUndoHistory::ReadCells(*m_snapshot, s->cellRect, s->cells);
-  }
-  if (const CCharCanvas* image = m_floating.Image()) {
-    s->floatingWidth = image->Width();
-    s->floatingHeight = image->Height();
-    CCharUndoHistory::ReadImage(*image, s->floatingImage);
-    s->floatingPresent = true;
-    s->movePending = m_floating.MovePending();
-    s->floatingRect = m_floating.Rect();
-    s->sourceRect = m_floating.Source();
   }
   return s;
 }
 
 void CCadDoc::Checkpoint() {
   if (!m_hasData) return;
+  const bool pending = HasPendingChanges();
   m_changed = false;
-  auto step = MakeStep(true);
+  // After a checkpoint taken before an operation, the last step already holds the state its
+  // changes started from; a second one would make Undo show the same picture twice.
+  if (!(pending && m_lastStepIsSnapshot)) m_history.Record(MakeStep(true));
   if (!m_floating.MovePending()) SetModified(true);
   UpdateAllViews(nullptr, kHintTitle);
-  m_history.Record(std::move(step));
   CopyToSnapshot();
   m_history.ClearDirty();
+  TakeSnapshotState();
+  m_lastStepIsSnapshot = !pending;
 }
 
 void CCadDoc::DiscardSelection() {
@@ -410,6 +451,8 @@ void CCadDoc::DiscardSelection() {
   m_floating.Forget();
   m_unrotated.reset();
   m_rotationPreview = false;
+  // Nothing else changed: the snapshot's state is now without a selection.
+  if (!HasPendingChanges()) TakeSnapshotState();
   NotifySelection(area);
 }
 
@@ -434,11 +477,21 @@ void CCadDoc::RebuildFloating(const CharUndoStep& step) {
   m_floating.SetRect(step.floatingRect);
   m_floating.SetSource(step.sourceRect);
   m_floating.SetMovePending(step.movePending);
-  // Lift it again where it floats. A selection that was never moved lifts only the palette
-  // nibbles, as a fresh selection does, so moving it still leaves colour 0 behind; it is
-  // drawn in again in case the restored cells do not show it.
-  const bool fresh = step.movePending && step.floatingRect == step.sourceRect;
-  m_floating.Lift(*m_bank, !fresh);
+  std::unique_ptr<CCharCanvas> lifted;
+  if (!step.liftedPixels.empty() &&
+      size_t(step.liftRect.Width()) * size_t(step.liftRect.Height()) == step.liftedPixels.size())
+    lifted = MakeCanvasLike(*m_bank, step.liftRect.Width(), step.liftRect.Height());
+  if (lifted) {
+    // The pixels that were under it go back under it, so moving it later uncovers them.
+    lifted->WritePixels(step.liftedPixels.data(), 0, 0, step.liftRect.Width() - 1, step.liftRect.Height() - 1);
+    m_bank->StretchIn(*lifted, step.liftRect);
+    m_floating.AdoptLifted(std::move(lifted), step.liftRect);
+  } else {
+    // Lift it again where it floats. A selection that was never moved lifts only the palette
+    // nibbles, as a fresh selection does, so moving it still leaves colour 0 behind.
+    const bool fresh = step.movePending && step.floatingRect == step.sourceRect;
+    m_floating.Lift(*m_bank, !fresh);
+  }
   auto opaque = OpaqueTable();
   m_floating.Draw(*m_bank, opaque.data());
   CopyToSnapshot();
@@ -447,35 +500,47 @@ void CCadDoc::RebuildFloating(const CharUndoStep& step) {
   NotifySelection(area);
 }
 
+void CCadDoc::RestoreStep(const CharUndoStep& step) {
+  // Changes made since the last checkpoint go first: the snapshot holds the cells they started from.
+  if (!m_history.IsDirtyEmpty()) {
+    const PixelRect d = m_history.Dirty();
+    Bytes cells;
+    CCharUndoHistory::ReadCells(*m_snapshot, d, cells);
+    m_bank->WriteCharacters(cells.data(), cells.size(), d.x1, d.y1, d.x2, d.y2);
+  }
+  if (step.HasCells()) {
+    const PixelRect& c = step.cellRect;
+    m_bank->WriteCharacters(step.cells.data(), step.cells.size(), c.x1, c.y1, c.x2, c.y2);
+  }
+  RebuildFloating(step);
+  CopyToSnapshot();
+  m_history.ClearDirty();
+  m_changed = false;
+}
+
 void CCadDoc::Undo() {
   if (!m_hasData || !m_history.CanUndo()) return;
-  PutBack();
-  const CharUndoStep* s = m_history.StepBack();
+  // The redo step is the state the user sees now: the selection with what lies under it, and
+  // the cells that the undo is about to write.
   auto r = std::make_unique<CharUndoStep>();
+  CaptureFloating(*r);
   r->modified = IsModified();
   r->eightBySixteen = m_eightBySixteen;
-  if (s->HasCells()) {
-    const PixelRect& c = s->cellRect;
-    r->cellRect = c;
-    CCharUndoHistory::ReadCells(*m_snapshot, c, r->cells);
-    m_bank->WriteCharacters(s->cells.data(), s->cells.size(), c.x1, c.y1, c.x2, c.y2);
-    m_history.SetDirty(c);
-  }
-  if (const CCharCanvas* image = m_floating.Image()) {
-    r->floatingWidth = image->Width();
-    r->floatingHeight = image->Height();
-    CCharUndoHistory::ReadImage(*image, r->floatingImage);
-    r->floatingPresent = true;
-    r->movePending = s->movePending;
-    r->floatingRect = m_floating.Rect();
-    r->sourceRect = m_floating.Source();
+  PutBack();
+  const CharUndoStep* s = m_history.StepBack();
+  PixelRect area = m_history.IsDirtyEmpty() ? PixelRect() : m_history.Dirty();
+  if (s->HasCells()) area.Union(s->cellRect);
+  if (!area.IsEmpty()) {
+    r->cellRect = area;
+    CCharUndoHistory::ReadCells(*m_bank, area, r->cells);
   }
   // s stays in the undo list; copy what is still needed before the redo list grows.
   const bool modified = s->modified, eightBySixteen = s->eightBySixteen;
-  RebuildFloating(*s);
+  RestoreStep(*s);
   m_history.PushRedo(std::move(r));
   SetModified(modified);
   m_eightBySixteen = eightBySixteen;
+  TakeSnapshotState();
   UpdateAllViews(nullptr, kHintTitle);
   UpdateAllViews(nullptr, kHintRepaintAll);
   UpdateLivePreview();
@@ -486,14 +551,10 @@ void CCadDoc::Redo() {
   PutBack();
   std::unique_ptr<CharUndoStep> r = m_history.TakeRedo();
   if (!r) return;
-  if (r->HasCells()) {
-    const PixelRect& c = r->cellRect;
-    m_bank->WriteCharacters(r->cells.data(), r->cells.size(), c.x1, c.y1, c.x2, c.y2);
-    m_history.SetDirty(c);
-  }
-  RebuildFloating(*r);
+  RestoreStep(*r);
   SetModified(r->modified);
   m_eightBySixteen = r->eightBySixteen;
+  TakeSnapshotState();
   UpdateAllViews(nullptr, kHintTitle);
   UpdateAllViews(nullptr, kHintRepaintAll);
   UpdateLivePreview();
@@ -527,6 +588,8 @@ void CCadDoc::SelectRect(int x1, int y1, int x2, int y2) {
     return;
   }
   m_floating.SetMovePending(true);
+  // Selecting changes no pixel: the state the next step starts from has this selection.
+  TakeSnapshotState();
   m_lastSelectionCells = CCharClipboard::MakeScreenCells(*m_bank, GetPathName(), CellsOf(r), m_full8Bit);
   NotifySelection(r);
   UpdateAllViews(nullptr, kHintPaintPending);
@@ -544,9 +607,9 @@ void CCadDoc::LiftAndDraw(bool copy) {
   if (m_floating.IsDrawnIn()) PutBack();
   m_floating.Lift(*m_bank, copy);
   PixelRect drawn = DrawFloating();
+  MarkDirtyPixels(drawn, true);
   if (!m_floating.MovePending()) SetModified(true);
   UpdateAllViews(nullptr, kHintTitle);
-  MarkDirtyPixels(drawn, true);
 }
 
 void CCadDoc::PutBack() {
@@ -583,6 +646,7 @@ void CCadDoc::PasteImage(std::unique_ptr<CCharCanvas> image, int x, int y, int w
 
 void CCadDoc::TransformSelection(const std::function<void(CFloatingSelection&)>& change) {
   if (!m_floating.Exists()) return;
+  CheckpointPending();
   m_floating.SetMovePending(false);
   Checkpoint();
   PutBack();
@@ -618,6 +682,7 @@ void CCadDoc::RotateSelectionBy(int degrees) {
     return;
   }
   // Outside the dialog it is an ordinary transform.
+  CheckpointPending();
   m_floating.SetMovePending(false);
   Checkpoint();
   PutBack();
@@ -632,6 +697,7 @@ void CCadDoc::RotateSelectionBy(int degrees) {
 
 void CCadDoc::FreeRotation() {
   if (!m_floating.Exists()) return;
+  CheckpointPending();
   m_unrotated = std::make_unique<CCharCanvas>();
   m_floating.Image()->CloneInto(*m_unrotated);
   m_rotationPreview = true;
@@ -666,6 +732,7 @@ void CCadDoc::FreeRotation() {
 
 void CCadDoc::SetSelectionPalette(int palette) {
   if (!m_floating.Exists()) return;
+  CheckpointPending();
   m_floating.SetMovePending(false);
   Checkpoint();
   PutBack();
@@ -679,10 +746,9 @@ void CCadDoc::NudgeSelection(int direction) {
   if (!m_floating.Exists()) return;
   PixelRect before = m_floating.Rect();
   PutBack();
-  if (m_floating.MovePending())
-    m_floating.SetMovePending(false);  // the selection's own step holds the state
-  else if (!m_changed)
-    Checkpoint();
+  // No step of its own: a run of moves is one change, recorded by the next checkpoint from
+  // the state before the run (for a fresh selection, the selection's own step).
+  m_floating.SetMovePending(false);
   m_floating.Nudge(direction, m_bank->Width(), m_bank->Height());
   LiftAndDraw(true);
   UpdateLivePreview();
@@ -705,6 +771,7 @@ void CCadDoc::ResizeSelection(int handle, CPoint point) {
 
 void CCadDoc::RedrawSelection() {
   if (!m_floating.Exists()) return;
+  CheckpointPending();
   Checkpoint();
   // Drawn again over what it covered, so colours marked since show the bank below.
   LiftAndDraw(true);
@@ -886,7 +953,9 @@ bool CCadDoc::Drop(const CDataObject& data, CPoint p, DropEffect effect, int too
       m_floating.SetBeingDragged(false);
       LiftAndDraw(true);
     }
-    FinishSelection(true);
+    // A selection moved within this document is one change with its move: the step the
+    // selection started from holds the state before it.
+    FinishSelection(!(fromHere && effect == DROPEFFECT_MOVE));
   }
   if (tool == kToolReorder && fromHere) {
     PixelRect dropCells = CellsOf(r);
@@ -908,6 +977,7 @@ void CCadDoc::ConvertBitMode(int direction) {
     if (px.IsEmpty()) return;
     area = CellsOf(px);
   }
+  CheckpointPending();
   MarkDirty(area.x1, area.y1, 31, area.y2);
   Checkpoint();
   DiscardSelection();
@@ -918,6 +988,7 @@ void CCadDoc::ConvertBitMode(int direction) {
     SetModified(true);
   }
   CopyToSnapshot();
+  TakeSnapshotState();
 }
 
 void CCadDoc::ToggleEightBySixteen() {

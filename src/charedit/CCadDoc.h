@@ -100,12 +100,17 @@ public:
   // ---- undo
   void MarkDirty(int column1, int row1, int column2, int row2);
   void Checkpoint();
+  // Checkpoint when something changed since the last one, so that the step an operation makes
+  // next holds what the user saw just before it.
+  void CheckpointPending();
   void Undo();
   void Redo();
   bool CanUndo() const { return m_history.CanUndo(); }
   bool CanRedo() const { return m_history.CanRedo(); }
   const CCharUndoHistory& History() const { return m_history; }
   bool ChangedSinceCheckpoint() const { return m_changed; }
+  // Also remembered as the flag of the state the next undo step starts from.
+  void SetModifiedFlag(bool modified = true) override;
 
   // ---- the floating selection
   bool HasSelection() const { return m_floating.Exists(); }
@@ -196,6 +201,15 @@ private:
   void DiscardSelection();
   void RebuildFloating(const CharUndoStep& step);
   std::unique_ptr<CharUndoStep> MakeStep(bool withCells);
+  // The selection (with the pixels under it) into a step's floating fields.
+  void CaptureFloating(CharUndoStep& step) const;
+  // The selection and modified flag that belong with the snapshot bank from now on.
+  void TakeSnapshotState();
+  // Changes since the last checkpoint that no step holds yet.
+  bool HasPendingChanges() const;
+  // Writes a step's cells (after undoing what changed since the last checkpoint) and rebuilds
+  // its selection; the snapshot follows.
+  void RestoreStep(const CharUndoStep& step);
   void Renumber(const PixelRect& sourceCells, CPoint cellOffset);
   std::string MarkerFormat() const;
   bool ReadDropMarker(const CDataObject& data, int tool, CharMarker& marker) const;
@@ -222,6 +236,10 @@ private:
   std::string m_relatedPalette;
   std::string m_savedRelatedPalette;
   Bytes m_lastSelectionCells;
+  // The selection and modified flag of the state the snapshot bank holds.
+  std::unique_ptr<CharUndoStep> m_snapState;
+  // The last checkpoint found nothing changed, so its step holds the snapshot's state.
+  bool m_lastStepIsSnapshot = false;
 };
 
 }  // namespace zq
