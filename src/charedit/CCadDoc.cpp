@@ -165,10 +165,24 @@ bool CCadDoc::ImportBitmap(const std::string& path, bool colours, bool wrap, boo
   return true;
 }
 
+CCharBank* CCadDoc::BankForFile(std::unique_ptr<CCharBank>& copy) {
+  if (!m_eightBySixteen) return m_bank.get();
+  copy = CEightBySixteenLayout::ConsoleCopy(*m_bank);
+  return copy.get();
+}
+
+bool CCadDoc::SaveBankAs(const std::string& path) {
+  std::unique_ptr<CCharBank> copy;
+  CCharBank* bank = BankForFile(copy);
+  return bank && bank->Save(path);
+}
+
 bool CCadDoc::EncodeFile(const std::string& path, Bytes& out) {
   out.clear();
   if (!ExtensionIs(path, ".acg")) return false;
-  if (!m_bank->EncodeAcg(out)) return false;
+  std::unique_ptr<CCharBank> copy;
+  CCharBank* bank = BankForFile(copy);
+  if (!bank || !bank->EncodeAcg(out)) return false;
   if (!AppendAcgTrailer(out, path, m_relatedPalette)) {
     ShowMessage(Format("%s\n\nThe related palette path is too long to be stored.", path.c_str()),
                 MB_OK | MB_ICONERROR);
@@ -191,7 +205,7 @@ bool CCadDoc::OnSaveDocument(const std::string& path) {
       ShowMessage(Format("Cannot save the file %s.\n%s", path.c_str(), error.c_str()), MB_OK | MB_ICONERROR);
       return false;
     }
-  } else if (!m_bank->Save(path)) {
+  } else if (!SaveBankAs(path)) {
     // The bank names its own failures; an extension it does not know gets one here.
     if (!ExtensionIs(path, ".cgx"))
       ShowMessage(Format("%s\n\nCharacters cannot be saved in this format.", path.c_str()), MB_OK | MB_ICONERROR);
@@ -242,15 +256,37 @@ bool CCadDoc::TryAgain() {
 
 uint32_t CCadDoc::GetColor(int palette, int colour) const { return m_bank->GetColor(palette * 16 + colour); }
 
-int CCadDoc::CharNumberAt(int column, int row) const { return m_bank->CharNumberAt(column, row, m_full8Bit); }
+int CCadDoc::CharNumberAt(int column, int row) const {
+  if (m_eightBySixteen && column >= 0 && column < 32 && row >= 0 && row < CEightBySixteenLayout::kRows) {
+    // While the mode is on these rows hold cells of one size, one number each.
+    const CPoint c = CEightBySixteenLayout::ConsoleCell(CPoint(column, row));
+    return c.x + c.y * 32;
+  }
+  return m_bank->CharNumberAt(column, row, m_full8Bit);
+}
 
-CPoint CCadDoc::CellOfNumber(int number) const { return CCharBank::CellOfNumber(number, m_eightBySixteen); }
+CPoint CCadDoc::CellOfNumber(int number) const {
+  if (!m_eightBySixteen || number < 0) return CCharBank::CellOfNumber(number, false);
+  return CEightBySixteenLayout::ShownCell(CPoint(number % 32, number / 32));
+}
 
 int CCadDoc::RenderCharacterByNumber(int number, CCharCanvas& target, int kind) const {
   if (!m_hasData || number < 0) return 0;
   const int limit = Width() * Height() * (m_full8Bit ? 2 : 1);
   if (number > limit) return 0;
-  if (m_full8Bit) return m_bank->RenderCharacter(target, number / 2, kBankFullEightBit);
+  if (m_full8Bit) {
+    int index = number / 2;
+    if (m_eightBySixteen) {
+      const CPoint c = CEightBySixteenLayout::ShownCell(CPoint(index % 32, index / 32));
+      index = c.x + c.y * 32;
+    }
+    return m_bank->RenderCharacter(target, index, kBankFullEightBit);
+  }
+  if (m_eightBySixteen && number / 32 < CEightBySixteenLayout::kRows) {
+    // Rows 0-15 hold only 4-bit characters in this mode: the shown cell's own number finds it.
+    const CPoint c = CEightBySixteenLayout::ShownCell(CPoint(number % 32, number / 32));
+    number = c.x + c.y * 32;
+  }
   return m_bank->RenderCharacter(target, number, kind);
 }
 
@@ -590,7 +626,8 @@ void CCadDoc::SelectRect(int x1, int y1, int x2, int y2) {
   m_floating.SetMovePending(true);
   // Selecting changes no pixel: the state the next step starts from has this selection.
   TakeSnapshotState();
-  m_lastSelectionCells = CCharClipboard::MakeScreenCells(*m_bank, GetPathName(), CellsOf(r), m_full8Bit);
+  m_lastSelectionCells = CCharClipboard::MakeScreenCells(*m_bank, GetPathName(), CellsOf(r), m_full8Bit,
+                                                         [this](int column, int row) { return CharNumberAt(column, row); });
   NotifySelection(r);
   UpdateAllViews(nullptr, kHintPaintPending);
 }
@@ -977,6 +1014,10 @@ void CCadDoc::ConvertBitMode(int direction) {
     if (px.IsEmpty()) return;
     area = CellsOf(px);
   }
+  if (m_eightBySixteen && area.y1 < CEightBySixteenLayout::kRows) {
+    ShowMessage(kMsgBitModeInEightBySixteen, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   CheckpointPending();
   MarkDirty(area.x1, area.y1, 31, area.y2);
   Checkpoint();
@@ -993,6 +1034,12 @@ void CCadDoc::ConvertBitMode(int direction) {
 
 void CCadDoc::ToggleEightBySixteen() {
   if (!m_hasData) return;
+  // Stacking is a display arrangement only; cells of two sizes cannot be stacked without
+  // changing the characters' numbers, so the switch is refused.
+  if (!m_eightBySixteen && !CEightBySixteenLayout::CanArrange(*m_bank, m_full8Bit)) {
+    ShowMessage(kMsgEightBySixteenNeedsFourBit, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   if (m_floating.Exists()) {
     PixelRect area = m_floating.Rect();
     if (m_floating.MovePending()) {
@@ -1006,14 +1053,15 @@ void CCadDoc::ToggleEightBySixteen() {
     NotifySelection(area);
   }
   const bool previous = m_eightBySixteen, next = !previous;
-  CEightBySixteenLayout::Rearrange(*m_bank, next);
+  if (!CEightBySixteenLayout::Rearrange(*m_bank, next)) return;
+  // Every character keeps its number: nothing changed for screens, OBJs or the target.
+  m_bank->ClearChanged();
   UpdateAllViews(nullptr, kHintRepaintAll);
   MarkDirty(0, 0, 31, CEightBySixteenLayout::kRows - 1);
   // The step keeps the mode it undoes to.
   m_eightBySixteen = previous;
   Checkpoint();
   m_eightBySixteen = next;
-  UpdateLivePreview();
 }
 
 void CCadDoc::Condense() {
@@ -1028,6 +1076,10 @@ void CCadDoc::Condense() {
   if (!copy.CreateBank(32, 32, 8, 0)) return;
   m_bank->CopyCharacters(copy, CPoint(0, 0));
   CondenseResult result = CCharCondenser::Condense(copy, app.CompressMode(), m_eightBySixteen, m_full8Bit);
+  if (m_eightBySixteen && !CEightBySixteenLayout::CanArrange(copy, m_full8Bit)) {
+    ShowMessage(kMsgCondenseInEightBySixteen, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
 
   if (option == 0) {
     const int rows = CCharCondenser::kRows, columns = CCharCondenser::kColumns;
@@ -1041,6 +1093,8 @@ void CCadDoc::Condense() {
     const std::string path = GetPathName();
     const std::string target = (path.size() >= 4 ? path.substr(0, path.size() - 4) : path) + "@.acg";
     Bytes bytes;
+    // The file holds the console's order.
+    if (m_eightBySixteen && !CEightBySixteenLayout::Rearrange(copy, false)) return;
     if (!copy.EncodeAcg(bytes)) return;
     if (!AppendAcgTrailer(bytes, target, m_relatedPalette)) {
       ShowMessage(Format("%s\n\nThe related palette path is too long to be stored.", target.c_str()),

@@ -35,6 +35,16 @@ enum CadHint : int {
 
 class CCadDoc : public CDocument {
 public:
+  static constexpr const char* kMsgEightBySixteenNeedsFourBit =
+      "8x16 mode needs 4-bit characters in the first 16 rows (character numbers 000-1FF).\n"
+      "Convert the 8-bit characters there to 4-bit characters first.";
+  static constexpr const char* kMsgBitModeInEightBySixteen =
+      "Characters in the first 16 rows cannot change their bit mode while 8x16 mode is on.\n"
+      "Switch 8x16 mode off first.";
+  static constexpr const char* kMsgCondenseInEightBySixteen =
+      "Condensing would move 8-bit characters into the first 16 rows, which 8x16 mode cannot show.\n"
+      "Switch 8x16 mode off first.";
+
   CCadDoc();
   ~CCadDoc() override;
 
@@ -72,6 +82,7 @@ public:
   // A number unique to this document for the life of the process ("ZQ.CADreorder-%d").
   int DocumentNumber() const { return m_number; }
   uint32_t GetColor(int palette, int colour) const;
+  // Numbers are the console's: in 8 x 16 mode the shown cell is first taken back to its place.
   int CharNumberAt(int column, int row) const;
   CPoint CellOfNumber(int number) const;
   // 0 without data or for a number beyond the bank; else the character as the console reads
@@ -193,6 +204,11 @@ private:
   void TakeImportedName(const std::string& source);
   bool LoadInto(const std::string& path, std::unique_ptr<CCharBank>& bank, int& kind, std::string& related);
   void ResetState();
+  // The bank as files hold it: the working bank, or in 8 x 16 mode a copy in the console's
+  // order kept in `copy` (nullptr when memory ran out).
+  CCharBank* BankForFile(std::unique_ptr<CCharBank>& copy);
+  // The bank's own writers (".cgx"), in the console's order.
+  bool SaveBankAs(const std::string& path);
   void CopyToSnapshot();
   void MarkDirtyPixels(const PixelRect& pixels, bool change);
   void SetModified(bool on);
