@@ -248,6 +248,7 @@ bool CCadDoc::TryAgain() {
   if (!ReplaceFromFile(path)) return false;
   UpdateAllViews(nullptr, kHintTitle);
   UpdateAllViews(nullptr, kHintRepaintAll);
+  CadAppServices().CharacterFileChanged(path);
   return true;
 }
 
@@ -536,6 +537,13 @@ void CCadDoc::RebuildFloating(const CharUndoStep& step) {
   NotifySelection(area);
 }
 
+std::vector<int> CCadDoc::BitModes() const {
+  std::vector<int> modes;
+  for (int row = 0; row < m_bank->HeightInChars(); ++row)
+    for (int column = 0; column < m_bank->WidthInChars(); ++column) modes.push_back(m_bank->Attr(column, row).bitMode);
+  return modes;
+}
+
 void CCadDoc::RestoreStep(const CharUndoStep& step) {
   // Changes made since the last checkpoint go first: the snapshot holds the cells they started from.
   if (!m_history.IsDirtyEmpty()) {
@@ -572,6 +580,7 @@ void CCadDoc::Undo() {
   }
   // s stays in the undo list; copy what is still needed before the redo list grows.
   const bool modified = s->modified, eightBySixteen = s->eightBySixteen;
+  const std::vector<int> modes = BitModes();
   RestoreStep(*s);
   m_history.PushRedo(std::move(r));
   SetModified(modified);
@@ -579,7 +588,7 @@ void CCadDoc::Undo() {
   TakeSnapshotState();
   UpdateAllViews(nullptr, kHintTitle);
   UpdateAllViews(nullptr, kHintRepaintAll);
-  UpdateLivePreview();
+  UpdateLivePreview(BitModes() != modes);
 }
 
 void CCadDoc::Redo() {
@@ -587,13 +596,14 @@ void CCadDoc::Redo() {
   PutBack();
   std::unique_ptr<CharUndoStep> r = m_history.TakeRedo();
   if (!r) return;
+  const std::vector<int> modes = BitModes();
   RestoreStep(*r);
   SetModified(r->modified);
   m_eightBySixteen = r->eightBySixteen;
   TakeSnapshotState();
   UpdateAllViews(nullptr, kHintTitle);
   UpdateAllViews(nullptr, kHintRepaintAll);
-  UpdateLivePreview();
+  UpdateLivePreview(BitModes() != modes);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1030,6 +1040,8 @@ void CCadDoc::ConvertBitMode(int direction) {
   }
   CopyToSnapshot();
   TakeSnapshotState();
+  // The numbers of the characters right of a converted one moved.
+  if (!changed.IsEmpty()) UpdateLivePreview(true);
 }
 
 void CCadDoc::ToggleEightBySixteen() {
@@ -1108,6 +1120,7 @@ void CCadDoc::Condense() {
     }
   }
   if (result.Changed()) app.RenumberCharacters(GetPathName(), result.oldNumbers, result.newNumbers);
+  if (option == 0) UpdateLivePreview(true);
 }
 
 void CCadDoc::ShowProperties() {
@@ -1122,22 +1135,37 @@ void CCadDoc::ShowProperties() {
   ApplyPalette();
 }
 
-void CCadDoc::UpdateLivePreview() {
+void CCadDoc::UpdateLivePreview(bool wholeFile) {
   if (!m_hasData) return;
   ICadAppServices& app = CadAppServices();
-  m_bank->CollectChanged();
   const std::string& path = GetPathName();
   const uint32_t mask = app.PreviewMask(path);
   CLivePacketBuilder packets(mask);
   uint8_t data[64];
-  for (CPoint c = m_bank->NextChanged(); c.x != -1; c = m_bank->NextChanged()) {
+  // The changed list holds 512 characters; when more changed, every one is still sent, found
+  // from the changed flags, and the users of the file hear of it once.
+  std::vector<CPoint> changed;
+  const int rows = m_bank->HeightInChars(), columns = m_bank->WidthInChars();
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column)
+      if (m_bank->IsChanged(column, row)) changed.push_back(CPoint(column, row));
+  if (changed.size() > CCharBank::kChangedListBytes / 8) {
+    wholeFile = true;
+    m_bank->ClearChanged();
+  } else {
+    changed.clear();
+    m_bank->CollectChanged();
+    for (CPoint c = m_bank->NextChanged(); c.x != -1; c = m_bank->NextChanged()) changed.push_back(c);
+  }
+  for (const CPoint& c : changed) {
     const int n = CharNumberAt(c.x, c.y);
-    if (!path.empty()) app.CharacterChanged(path, n);
+    if (!path.empty() && !wholeFile) app.CharacterChanged(path, n);
     if (mask) packets.Add(n, data, m_bank->GetCharacterData(data, c.x, c.y));
   }
   std::vector<Bytes> out = packets.Finish();
   if (mask && out.empty()) out.push_back(Bytes(2, 0));
   for (const Bytes& p : out) app.SendLiveUpdate(p);
+  if (wholeFile && !path.empty()) app.CharacterFileChanged(path);
   app.RepaintDocumentsUsing(path);
 }
 

@@ -184,8 +184,10 @@ public:
   // The "Property" dialog.
   void ShowProperties();
   // The live preview of changed characters, the change notifications and the repaint of the
-  // screens and OBJs that use this file.
-  void UpdateLivePreview();
+  // screens and OBJs that use this file. With `wholeFile`, or when more characters changed than
+  // the changed list holds, the screens and OBJs are told that the whole file changed instead
+  // of each character.
+  void UpdateLivePreview(bool wholeFile = false);
 
   bool OnCommand(int id) override;
   bool OnUpdateCommand(CCmdUI& ui) override;
@@ -226,6 +228,8 @@ private:
   // Writes a step's cells (after undoing what changed since the last checkpoint) and rebuilds
   // its selection; the snapshot follows.
   void RestoreStep(const CharUndoStep& step);
+  // Every cell's bit mode, row by row (a change of them moves character numbers).
+  std::vector<int> BitModes() const;
   void Renumber(const PixelRect& sourceCells, CPoint cellOffset);
   std::string MarkerFormat() const;
   bool ReadDropMarker(const CDataObject& data, int tool, CharMarker& marker) const;
