@@ -40,7 +40,7 @@ bool CCharClipboard::DecodeMarker(const Bytes* block, CharMarker& m) {
 }
 
 Bytes CCharClipboard::MakeScreenCells(const CCharBank& bank, const std::string& path, const PixelRect& cells,
-                                      bool fullEightBit) {
+                                      bool fullEightBit, const std::function<int(int, int)>& numberAt) {
   PixelRect c = cells.Normalized();
   const int w = c.Width(), h = c.Height();
   Bytes out(kScreenHeaderSize + kScreenRecordSize * (size_t(w) * size_t(h) + 1), 0);
@@ -53,7 +53,8 @@ Bytes CCharClipboard::MakeScreenCells(const CCharBank& bank, const std::string& 
       const int bc = c.x1 + column, br = c.y1 + row;
       const CharAttr& a = bank.Attr(bc, br);
       const bool inside = bank.HasCell(bc, br);
-      PutLE16(rec, uint16_t(inside ? bank.CharNumberAt(bc, br, fullEightBit) : 0));
+      const int number = !inside ? 0 : numberAt ? numberAt(bc, br) : bank.CharNumberAt(bc, br, fullEightBit);
+      PutLE16(rec, uint16_t(number));
       PutLE16(rec + 2, uint16_t(inside ? a.bitMode : 0));
       PutLE32(rec + 4, uint32_t(column * 8));
       PutLE32(rec + 8, uint32_t(row * 8));

@@ -10,6 +10,7 @@
 //   row by row, and 24 unused bytes at the end.
 // Data from outside is checked before use: short blocks and impossible sizes are refused.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -62,8 +63,10 @@ public:
   // The cells (whole cells, in cell coordinates) as a screen-cell block of the bank, named
   // with the character file's path (cut to 259 bytes). Character numbers follow the bank's
   // cell-to-number rule (one per cell for a full 8-bit bank).
+  // `numberAt` (column, row), when given, numbers the cells instead of the bank's own rule (a
+  // document showing its characters in another order than the console's).
   static Bytes MakeScreenCells(const CCharBank& bank, const std::string& path, const PixelRect& cells,
-                               bool fullEightBit);
+                               bool fullEightBit, const std::function<int(int, int)>& numberAt = nullptr);
   // Reads the header and the first cell's bit mode; false when the block is too short for
   // the cells it announces or announces none.
   static bool ReadScreenCells(const Bytes* block, ScreenCellsInfo& info);

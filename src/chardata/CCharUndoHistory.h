@@ -1,7 +1,8 @@
 #pragma once
 // The undo and redo lists of a character document. A step keeps only the characters that
 // changed since the checkpoint before it (65 bytes each, read from the snapshot bank) and the
-// floating selection as it was, so that the selection can be rebuilt once the pixels are back.
+// floating selection as it was at that same checkpoint (with the pixels under it), so that
+// undo gives back exactly the picture and selection the user had then.
 // The history itself only keeps steps and positions; the document decides what goes in them.
 #include <cstddef>
 #include <memory>
@@ -24,13 +25,17 @@ struct CharUndoStep {
   // Where the floating image was shown and where it was lifted from, in bank pixels.
   PixelRect floatingRect;
   PixelRect sourceRect;
+  // The bank's pixels under the floating image (empty when it was not drawn in), and where
+  // they belong (right and bottom exclusive).
+  Bytes liftedPixels;
+  CRect liftRect;
   bool floatingPresent = false;
   bool movePending = false;
   bool modified = false;
   bool eightBySixteen = false;
 
   bool HasCells() const { return !cells.empty(); }
-  size_t MemoryBytes() const { return cells.size() + floatingImage.size() + sizeof(*this); }
+  size_t MemoryBytes() const { return cells.size() + floatingImage.size() + liftedPixels.size() + sizeof(*this); }
 };
 
 class CCharUndoHistory {

@@ -1,5 +1,7 @@
 #include "chardata/CEightBySixteenLayout.h"
 
+#include <algorithm>
+
 namespace zq {
 
 CPoint CEightBySixteenLayout::Destination(CPoint c, bool toStacked) {
@@ -22,6 +24,8 @@ CPoint CEightBySixteenLayout::Destination(CPoint c, bool toStacked) {
 
 bool CEightBySixteenLayout::Rearrange(CCharBank& bank, bool toStacked) {
   if (bank.WidthInChars() != 32 || bank.HeightInChars() < kRows) return false;
+  // Recolouring still queued belongs to the cells where it was queued.
+  bank.ApplyPaletteQueue();
   CCharBank before;
   if (!before.CreateBank(32, kRows, 8, 0)) return false;
   bank.CopyCharacters(before, CPoint(0, 0));
@@ -38,6 +42,27 @@ bool CEightBySixteenLayout::Rearrange(CCharBank& bank, bool toStacked) {
     }
   bank.ApplyPaletteQueue();
   return true;
+}
+
+bool CEightBySixteenLayout::CanArrange(const CCharBank& bank, bool fullEightBit) {
+  if (bank.WidthInChars() != 32 || bank.HeightInChars() < kRows) return false;
+  const int mode = fullEightBit ? 3 : 2;
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < 32; ++column)
+      if (bank.Attr(column, row).bitMode != mode) return false;
+  return true;
+}
+
+std::unique_ptr<CCharBank> CEightBySixteenLayout::ConsoleCopy(const CCharBank& shown) {
+  auto out = std::make_unique<CCharBank>();
+  if (!out->CreateBank(shown.WidthInChars(), shown.HeightInChars(), 8, 0)) return nullptr;
+  shown.CopyCharacters(*out, CPoint(0, 0));
+  out->SetKind(shown.Kind());
+  out->SetName(shown.Name());
+  std::copy_n(shown.LegacyFooter(), CCharBank::kLegacyFooterSize, out->LegacyFooter());
+  std::copy_n(shown.AttributeBytes(), CCharBank::kAttributeBytesSize, out->AttributeBytes());
+  if (!Rearrange(*out, false)) return nullptr;
+  return out;
 }
 
 }  // namespace zq

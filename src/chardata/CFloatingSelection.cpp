@@ -44,6 +44,11 @@ void CFloatingSelection::Adopt(std::unique_ptr<CCharCanvas> image, const PixelRe
   m_liftRect = TargetRect();
 }
 
+void CFloatingSelection::AdoptLifted(std::unique_ptr<CCharCanvas> lifted, const CRect& liftRect) {
+  m_lifted = std::move(lifted);
+  m_liftRect = liftRect;
+}
+
 std::unique_ptr<CCharCanvas> CFloatingSelection::ReplaceImage(std::unique_ptr<CCharCanvas> image) {
   std::swap(m_image, image);
   return image;

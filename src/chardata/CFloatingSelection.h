@@ -62,6 +62,9 @@ public:
   bool Select(const CCharBank& bank, const PixelRect& r);
   // The image becomes the floating image shown at r; nothing is lifted or drawn yet.
   void Adopt(std::unique_ptr<CCharCanvas> image, const PixelRect& r);
+  // Takes pixels kept from an earlier lift as the lifted pixels at `liftRect` (the image is
+  // then taken as drawn in); the bank is not touched.
+  void AdoptLifted(std::unique_ptr<CCharCanvas> lifted, const CRect& liftRect);
   // Swaps in another image (a transform's result); the rectangle stays.
   std::unique_ptr<CCharCanvas> ReplaceImage(std::unique_ptr<CCharCanvas> image);
 

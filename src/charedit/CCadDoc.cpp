@@ -67,6 +67,8 @@ void CCadDoc::ResetState() {
   m_changed = false;
   m_eightBySixteen = false;
   m_lastSelectionCells.clear();
+  m_snapState.reset();
+  m_lastStepIsSnapshot = false;
 }
 
 bool CCadDoc::CreateNew(int kind) {
@@ -89,6 +91,7 @@ bool CCadDoc::TakeBank(std::unique_ptr<CCharBank> bank, int kind, const std::str
   m_relatedPalette = m_savedRelatedPalette = related;
   ApplyPalette();
   CopyToSnapshot();
+  TakeSnapshotState();
   return true;
 }
 
@@ -166,10 +169,24 @@ bool CCadDoc::ImportBitmap(const std::string& path, bool colours, bool wrap, boo
   return true;
 }
 
+CCharBank* CCadDoc::BankForFile(std::unique_ptr<CCharBank>& copy) {
+  if (!m_eightBySixteen) return m_bank.get();
+  copy = CEightBySixteenLayout::ConsoleCopy(*m_bank);
+  return copy.get();
+}
+
+bool CCadDoc::SaveBankAs(const std::string& path) {
+  std::unique_ptr<CCharBank> copy;
+  CCharBank* bank = BankForFile(copy);
+  return bank && bank->Save(path);
+}
+
 bool CCadDoc::EncodeFile(const std::string& path, Bytes& out) {
   out.clear();
   if (!ExtensionIs(path, ".acg")) return false;
-  if (!m_bank->EncodeAcg(out)) return false;
+  std::unique_ptr<CCharBank> copy;
+  CCharBank* bank = BankForFile(copy);
+  if (!bank || !bank->EncodeAcg(out)) return false;
   if (!AppendAcgTrailer(out, path, m_relatedPalette)) {
     ShowMessage(Format("%s\n\nThe related palette path is too long to be stored.", path.c_str()),
                 MB_OK | MB_ICONERROR);
@@ -192,7 +209,7 @@ bool CCadDoc::OnSaveDocument(const std::string& path) {
       ShowMessage(Format("Cannot save the file %s.\n%s", path.c_str(), error.c_str()), MB_OK | MB_ICONERROR);
       return false;
     }
-  } else if (!m_bank->Save(path)) {
+  } else if (!SaveBankAs(path)) {
     // The bank names its own failures; an extension it does not know gets one here.
     if (!ExtensionIs(path, ".cgx"))
       ShowMessage(Format("%s\n\nCharacters cannot be saved in this format.", path.c_str()), MB_OK | MB_ICONERROR);
@@ -237,6 +254,7 @@ bool CCadDoc::TryAgain() {
   if (!ReplaceFromFile(path)) return false;
   UpdateAllViews(nullptr, kHintTitle);
   UpdateAllViews(nullptr, kHintRepaintAll);
+  CadAppServices().CharacterFileChanged(path);
   return true;
 }
 
@@ -245,15 +263,37 @@ bool CCadDoc::TryAgain() {
 
 uint32_t CCadDoc::GetColor(int palette, int colour) const { return m_bank->GetColor(palette * 16 + colour); }
 
-int CCadDoc::CharNumberAt(int column, int row) const { return m_bank->CharNumberAt(column, row, m_full8Bit); }
+int CCadDoc::CharNumberAt(int column, int row) const {
+  if (m_eightBySixteen && column >= 0 && column < 32 && row >= 0 && row < CEightBySixteenLayout::kRows) {
+    // While the mode is on these rows hold cells of one size, one number each.
+    const CPoint c = CEightBySixteenLayout::ConsoleCell(CPoint(column, row));
+    return c.x + c.y * 32;
+  }
+  return m_bank->CharNumberAt(column, row, m_full8Bit);
+}
 
-CPoint CCadDoc::CellOfNumber(int number) const { return CCharBank::CellOfNumber(number, m_eightBySixteen); }
+CPoint CCadDoc::CellOfNumber(int number) const {
+  if (!m_eightBySixteen || number < 0) return CCharBank::CellOfNumber(number, false);
+  return CEightBySixteenLayout::ShownCell(CPoint(number % 32, number / 32));
+}
 
 int CCadDoc::RenderCharacterByNumber(int number, CCharCanvas& target, int kind) const {
   if (!m_hasData || number < 0) return 0;
   const int limit = Width() * Height() * (m_full8Bit ? 2 : 1);
   if (number > limit) return 0;
-  if (m_full8Bit) return m_bank->RenderCharacter(target, number / 2, kBankFullEightBit);
+  if (m_full8Bit) {
+    int index = number / 2;
+    if (m_eightBySixteen) {
+      const CPoint c = CEightBySixteenLayout::ShownCell(CPoint(index % 32, index / 32));
+      index = c.x + c.y * 32;
+    }
+    return m_bank->RenderCharacter(target, index, kBankFullEightBit);
+  }
+  if (m_eightBySixteen && number / 32 < CEightBySixteenLayout::kRows) {
+    // Rows 0-15 hold only 4-bit characters in this mode: the shown cell's own number finds it.
+    const CPoint c = CEightBySixteenLayout::ShownCell(CPoint(number % 32, number / 32));
+    number = c.x + c.y * 32;
+  }
   return m_bank->RenderCharacter(target, number, kind);
 }
 
@@ -380,35 +420,73 @@ void CCadDoc::MarkDirtyPixels(const PixelRect& pixels, bool change) {
   if (change) m_changed = true;
 }
 
-std::unique_ptr<CharUndoStep> CCadDoc::MakeStep(bool withCells) {
+void CCadDoc::CaptureFloating(CharUndoStep& s) const {
+  const CCharCanvas* image = m_floating.Image();
+  if (!image) return;
+  s.floatingWidth = image->Width();
+  s.floatingHeight = image->Height();
+  CCharUndoHistory::ReadImage(*image, s.floatingImage);
+  s.floatingPresent = true;
+  s.movePending = m_floating.MovePending();
+  s.floatingRect = m_floating.Rect();
+  s.sourceRect = m_floating.Source();
+  if (const CCharCanvas* lifted = m_floating.Lifted()) {
+    CCharUndoHistory::ReadImage(*lifted, s.liftedPixels);
+    s.liftRect = m_floating.LiftRect();
+  }
+}
+
+void CCadDoc::TakeSnapshotState() {
   auto s = std::make_unique<CharUndoStep>();
+  CaptureFloating(*s);
   s->modified = IsModified();
+  m_snapState = std::move(s);
+  m_lastStepIsSnapshot = false;
+}
+
+bool CCadDoc::HasPendingChanges() const { return m_changed || !m_history.IsDirtyEmpty(); }
+
+void CCadDoc::CheckpointPending() {
+  if (HasPendingChanges()) Checkpoint();
+}
+
+void CCadDoc::SetModifiedFlag(bool modified) {
+  CDocument::SetModifiedFlag(modified);
+  // A save or a revert changes the flag of the state the snapshot holds.
+  if (m_snapState && !HasPendingChanges()) m_snapState->modified = modified;
+}
+
+std::unique_ptr<CharUndoStep> CCadDoc::MakeStep(bool withCells) {
+  // The cells come from the snapshot bank, so the selection and flag must be those of the
+  // same moment: a selection moved since then would otherwise come back over its old source.
+  auto s = std::make_unique<CharUndoStep>();
+  if (m_snapState) {
+    *s = *m_snapState;
+  } else {
+    CaptureFloating(*s);
+    s->modified = IsModified();
+  }
   s->eightBySixteen = m_eightBySixteen;
   if (withCells && !m_history.IsDirtyEmpty()) {
     s->cellRect = m_history.Dirty();
     CCharUndoHistory::ReadCells(*m_snapshot, s->cellRect, s->cells);
-  }
-  if (const CCharCanvas* image = m_floating.Image()) {
-    s->floatingWidth = image->Width();
-    s->floatingHeight = image->Height();
-    CCharUndoHistory::ReadImage(*image, s->floatingImage);
-    s->floatingPresent = true;
-    s->movePending = m_floating.MovePending();
-    s->floatingRect = m_floating.Rect();
-    s->sourceRect = m_floating.Source();
   }
   return s;
 }
 
 void CCadDoc::Checkpoint() {
   if (!m_hasData) return;
+  const bool pending = HasPendingChanges();
   m_changed = false;
-  auto step = MakeStep(true);
+  // After a checkpoint taken before an operation, the last step already holds the state its
+  // changes started from; a second one would make Undo show the same picture twice.
+  if (!(pending && m_lastStepIsSnapshot)) m_history.Record(MakeStep(true));
   if (!m_floating.MovePending()) SetModified(true);
   UpdateAllViews(nullptr, kHintTitle);
-  m_history.Record(std::move(step));
   CopyToSnapshot();
   m_history.ClearDirty();
+  TakeSnapshotState();
+  m_lastStepIsSnapshot = !pending;
 }
 
 void CCadDoc::DiscardSelection() {
@@ -416,6 +494,8 @@ void CCadDoc::DiscardSelection() {
   m_floating.Forget();
   m_unrotated.reset();
   m_rotationPreview = false;
+  // Nothing else changed: the snapshot's state is now without a selection.
+  if (!HasPendingChanges()) TakeSnapshotState();
   NotifySelection(area);
 }
 
@@ -440,11 +520,21 @@ void CCadDoc::RebuildFloating(const CharUndoStep& step) {
   m_floating.SetRect(step.floatingRect);
   m_floating.SetSource(step.sourceRect);
   m_floating.SetMovePending(step.movePending);
-  // Lift it again where it floats. A selection that was never moved lifts only the palette
-  // nibbles, as a fresh selection does, so moving it still leaves colour 0 behind; it is
-  // drawn in again in case the restored cells do not show it.
-  const bool fresh = step.movePending && step.floatingRect == step.sourceRect;
-  m_floating.Lift(*m_bank, !fresh);
+  std::unique_ptr<CCharCanvas> lifted;
+  if (!step.liftedPixels.empty() &&
+      size_t(step.liftRect.Width()) * size_t(step.liftRect.Height()) == step.liftedPixels.size())
+    lifted = MakeCanvasLike(*m_bank, step.liftRect.Width(), step.liftRect.Height());
+  if (lifted) {
+    // The pixels that were under it go back under it, so moving it later uncovers them.
+    lifted->WritePixels(step.liftedPixels.data(), 0, 0, step.liftRect.Width() - 1, step.liftRect.Height() - 1);
+    m_bank->StretchIn(*lifted, step.liftRect);
+    m_floating.AdoptLifted(std::move(lifted), step.liftRect);
+  } else {
+    // Lift it again where it floats. A selection that was never moved lifts only the palette
+    // nibbles, as a fresh selection does, so moving it still leaves colour 0 behind.
+    const bool fresh = step.movePending && step.floatingRect == step.sourceRect;
+    m_floating.Lift(*m_bank, !fresh);
+  }
   auto opaque = OpaqueTable();
   m_floating.Draw(*m_bank, opaque.data());
   CopyToSnapshot();
@@ -453,38 +543,58 @@ void CCadDoc::RebuildFloating(const CharUndoStep& step) {
   NotifySelection(area);
 }
 
+std::vector<int> CCadDoc::BitModes() const {
+  std::vector<int> modes;
+  for (int row = 0; row < m_bank->HeightInChars(); ++row)
+    for (int column = 0; column < m_bank->WidthInChars(); ++column) modes.push_back(m_bank->Attr(column, row).bitMode);
+  return modes;
+}
+
+void CCadDoc::RestoreStep(const CharUndoStep& step) {
+  // Changes made since the last checkpoint go first: the snapshot holds the cells they started from.
+  if (!m_history.IsDirtyEmpty()) {
+    const PixelRect d = m_history.Dirty();
+    Bytes cells;
+    CCharUndoHistory::ReadCells(*m_snapshot, d, cells);
+    m_bank->WriteCharacters(cells.data(), cells.size(), d.x1, d.y1, d.x2, d.y2);
+  }
+  if (step.HasCells()) {
+    const PixelRect& c = step.cellRect;
+    m_bank->WriteCharacters(step.cells.data(), step.cells.size(), c.x1, c.y1, c.x2, c.y2);
+  }
+  RebuildFloating(step);
+  CopyToSnapshot();
+  m_history.ClearDirty();
+  m_changed = false;
+}
+
 void CCadDoc::Undo() {
   if (!m_hasData || !m_history.CanUndo()) return;
-  PutBack();
-  const CharUndoStep* s = m_history.StepBack();
+  // The redo step is the state the user sees now: the selection with what lies under it, and
+  // the cells that the undo is about to write.
   auto r = std::make_unique<CharUndoStep>();
+  CaptureFloating(*r);
   r->modified = IsModified();
   r->eightBySixteen = m_eightBySixteen;
-  if (s->HasCells()) {
-    const PixelRect& c = s->cellRect;
-    r->cellRect = c;
-    CCharUndoHistory::ReadCells(*m_snapshot, c, r->cells);
-    m_bank->WriteCharacters(s->cells.data(), s->cells.size(), c.x1, c.y1, c.x2, c.y2);
-    m_history.SetDirty(c);
-  }
-  if (const CCharCanvas* image = m_floating.Image()) {
-    r->floatingWidth = image->Width();
-    r->floatingHeight = image->Height();
-    CCharUndoHistory::ReadImage(*image, r->floatingImage);
-    r->floatingPresent = true;
-    r->movePending = s->movePending;
-    r->floatingRect = m_floating.Rect();
-    r->sourceRect = m_floating.Source();
+  PutBack();
+  const CharUndoStep* s = m_history.StepBack();
+  PixelRect area = m_history.IsDirtyEmpty() ? PixelRect() : m_history.Dirty();
+  if (s->HasCells()) area.Union(s->cellRect);
+  if (!area.IsEmpty()) {
+    r->cellRect = area;
+    CCharUndoHistory::ReadCells(*m_bank, area, r->cells);
   }
   // s stays in the undo list; copy what is still needed before the redo list grows.
   const bool modified = s->modified, eightBySixteen = s->eightBySixteen;
-  RebuildFloating(*s);
+  const std::vector<int> modes = BitModes();
+  RestoreStep(*s);
   m_history.PushRedo(std::move(r));
   SetModified(modified);
   m_eightBySixteen = eightBySixteen;
+  TakeSnapshotState();
   UpdateAllViews(nullptr, kHintTitle);
   UpdateAllViews(nullptr, kHintRepaintAll);
-  UpdateLivePreview();
+  UpdateLivePreview(BitModes() != modes);
 }
 
 void CCadDoc::Redo() {
@@ -492,17 +602,14 @@ void CCadDoc::Redo() {
   PutBack();
   std::unique_ptr<CharUndoStep> r = m_history.TakeRedo();
   if (!r) return;
-  if (r->HasCells()) {
-    const PixelRect& c = r->cellRect;
-    m_bank->WriteCharacters(r->cells.data(), r->cells.size(), c.x1, c.y1, c.x2, c.y2);
-    m_history.SetDirty(c);
-  }
-  RebuildFloating(*r);
+  const std::vector<int> modes = BitModes();
+  RestoreStep(*r);
   SetModified(r->modified);
   m_eightBySixteen = r->eightBySixteen;
+  TakeSnapshotState();
   UpdateAllViews(nullptr, kHintTitle);
   UpdateAllViews(nullptr, kHintRepaintAll);
-  UpdateLivePreview();
+  UpdateLivePreview(BitModes() != modes);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -533,7 +640,10 @@ void CCadDoc::SelectRect(int x1, int y1, int x2, int y2) {
     return;
   }
   m_floating.SetMovePending(true);
-  m_lastSelectionCells = CCharClipboard::MakeScreenCells(*m_bank, GetPathName(), CellsOf(r), m_full8Bit);
+  // Selecting changes no pixel: the state the next step starts from has this selection.
+  TakeSnapshotState();
+  m_lastSelectionCells = CCharClipboard::MakeScreenCells(*m_bank, GetPathName(), CellsOf(r), m_full8Bit,
+                                                         [this](int column, int row) { return CharNumberAt(column, row); });
   NotifySelection(r);
   UpdateAllViews(nullptr, kHintPaintPending);
 }
@@ -550,9 +660,9 @@ void CCadDoc::LiftAndDraw(bool copy) {
   if (m_floating.IsDrawnIn()) PutBack();
   m_floating.Lift(*m_bank, copy);
   PixelRect drawn = DrawFloating();
+  MarkDirtyPixels(drawn, true);
   if (!m_floating.MovePending()) SetModified(true);
   UpdateAllViews(nullptr, kHintTitle);
-  MarkDirtyPixels(drawn, true);
 }
 
 void CCadDoc::PutBack() {
@@ -589,6 +699,7 @@ void CCadDoc::PasteImage(std::unique_ptr<CCharCanvas> image, int x, int y, int w
 
 void CCadDoc::TransformSelection(const std::function<void(CFloatingSelection&)>& change) {
   if (!m_floating.Exists()) return;
+  CheckpointPending();
   m_floating.SetMovePending(false);
   Checkpoint();
   PutBack();
@@ -624,6 +735,7 @@ void CCadDoc::RotateSelectionBy(int degrees) {
     return;
   }
   // Outside the dialog it is an ordinary transform.
+  CheckpointPending();
   m_floating.SetMovePending(false);
   Checkpoint();
   PutBack();
@@ -638,6 +750,7 @@ void CCadDoc::RotateSelectionBy(int degrees) {
 
 void CCadDoc::FreeRotation() {
   if (!m_floating.Exists()) return;
+  CheckpointPending();
   m_unrotated = std::make_unique<CCharCanvas>();
   m_floating.Image()->CloneInto(*m_unrotated);
   m_rotationPreview = true;
@@ -672,6 +785,7 @@ void CCadDoc::FreeRotation() {
 
 void CCadDoc::SetSelectionPalette(int palette) {
   if (!m_floating.Exists()) return;
+  CheckpointPending();
   m_floating.SetMovePending(false);
   Checkpoint();
   PutBack();
@@ -685,10 +799,9 @@ void CCadDoc::NudgeSelection(int direction) {
   if (!m_floating.Exists()) return;
   PixelRect before = m_floating.Rect();
   PutBack();
-  if (m_floating.MovePending())
-    m_floating.SetMovePending(false);  // the selection's own step holds the state
-  else if (!m_changed)
-    Checkpoint();
+  // No step of its own: a run of moves is one change, recorded by the next checkpoint from
+  // the state before the run (for a fresh selection, the selection's own step).
+  m_floating.SetMovePending(false);
   m_floating.Nudge(direction, m_bank->Width(), m_bank->Height());
   LiftAndDraw(true);
   UpdateLivePreview();
@@ -711,6 +824,7 @@ void CCadDoc::ResizeSelection(int handle, CPoint point) {
 
 void CCadDoc::RedrawSelection() {
   if (!m_floating.Exists()) return;
+  CheckpointPending();
   Checkpoint();
   // Drawn again over what it covered, so colours marked since show the bank below.
   LiftAndDraw(true);
@@ -892,7 +1006,9 @@ bool CCadDoc::Drop(const CDataObject& data, CPoint p, DropEffect effect, int too
       m_floating.SetBeingDragged(false);
       LiftAndDraw(true);
     }
-    FinishSelection(true);
+    // A selection moved within this document is one change with its move: the step the
+    // selection started from holds the state before it.
+    FinishSelection(!(fromHere && effect == DROPEFFECT_MOVE));
   }
   if (tool == kToolReorder && fromHere) {
     PixelRect dropCells = CellsOf(r);
@@ -914,6 +1030,11 @@ void CCadDoc::ConvertBitMode(int direction) {
     if (px.IsEmpty()) return;
     area = CellsOf(px);
   }
+  if (m_eightBySixteen && area.y1 < CEightBySixteenLayout::kRows) {
+    ShowMessage(kMsgBitModeInEightBySixteen, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  CheckpointPending();
   MarkDirty(area.x1, area.y1, 31, area.y2);
   Checkpoint();
   DiscardSelection();
@@ -924,10 +1045,19 @@ void CCadDoc::ConvertBitMode(int direction) {
     SetModified(true);
   }
   CopyToSnapshot();
+  TakeSnapshotState();
+  // The numbers of the characters right of a converted one moved.
+  if (!changed.IsEmpty()) UpdateLivePreview(true);
 }
 
 void CCadDoc::ToggleEightBySixteen() {
   if (!m_hasData) return;
+  // Stacking is a display arrangement only; cells of two sizes cannot be stacked without
+  // changing the characters' numbers, so the switch is refused.
+  if (!m_eightBySixteen && !CEightBySixteenLayout::CanArrange(*m_bank, m_full8Bit)) {
+    ShowMessage(kMsgEightBySixteenNeedsFourBit, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   if (m_floating.Exists()) {
     PixelRect area = m_floating.Rect();
     if (m_floating.MovePending()) {
@@ -941,14 +1071,15 @@ void CCadDoc::ToggleEightBySixteen() {
     NotifySelection(area);
   }
   const bool previous = m_eightBySixteen, next = !previous;
-  CEightBySixteenLayout::Rearrange(*m_bank, next);
+  if (!CEightBySixteenLayout::Rearrange(*m_bank, next)) return;
+  // Every character keeps its number: nothing changed for screens, OBJs or the target.
+  m_bank->ClearChanged();
   UpdateAllViews(nullptr, kHintRepaintAll);
   MarkDirty(0, 0, 31, CEightBySixteenLayout::kRows - 1);
   // The step keeps the mode it undoes to.
   m_eightBySixteen = previous;
   Checkpoint();
   m_eightBySixteen = next;
-  UpdateLivePreview();
 }
 
 void CCadDoc::Condense() {
@@ -963,6 +1094,10 @@ void CCadDoc::Condense() {
   if (!copy.CreateBank(32, 32, 8, 0)) return;
   m_bank->CopyCharacters(copy, CPoint(0, 0));
   CondenseResult result = CCharCondenser::Condense(copy, app.CompressMode(), m_eightBySixteen, m_full8Bit);
+  if (m_eightBySixteen && !CEightBySixteenLayout::CanArrange(copy, m_full8Bit)) {
+    ShowMessage(kMsgCondenseInEightBySixteen, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
 
   if (option == 0) {
     const int rows = CCharCondenser::kRows, columns = CCharCondenser::kColumns;
@@ -976,6 +1111,8 @@ void CCadDoc::Condense() {
     const std::string path = GetPathName();
     const std::string target = (path.size() >= 4 ? path.substr(0, path.size() - 4) : path) + "@.acg";
     Bytes bytes;
+    // The file holds the console's order.
+    if (m_eightBySixteen && !CEightBySixteenLayout::Rearrange(copy, false)) return;
     if (!copy.EncodeAcg(bytes)) return;
     if (!AppendAcgTrailer(bytes, target, m_relatedPalette)) {
       ShowMessage(Format("%s\n\nThe related palette path is too long to be stored.", target.c_str()),
@@ -989,6 +1126,7 @@ void CCadDoc::Condense() {
     }
   }
   if (result.Changed()) app.RenumberCharacters(GetPathName(), result.oldNumbers, result.newNumbers);
+  if (option == 0) UpdateLivePreview(true);
 }
 
 void CCadDoc::ShowProperties() {
@@ -1003,22 +1141,37 @@ void CCadDoc::ShowProperties() {
   ApplyPalette();
 }
 
-void CCadDoc::UpdateLivePreview() {
+void CCadDoc::UpdateLivePreview(bool wholeFile) {
   if (!m_hasData) return;
   ICadAppServices& app = CadAppServices();
-  m_bank->CollectChanged();
   const std::string& path = GetPathName();
   const uint32_t mask = app.PreviewMask(path);
   CLivePacketBuilder packets(mask);
   uint8_t data[64];
-  for (CPoint c = m_bank->NextChanged(); c.x != -1; c = m_bank->NextChanged()) {
+  // The changed list holds 512 characters; when more changed, every one is still sent, found
+  // from the changed flags, and the users of the file hear of it once.
+  std::vector<CPoint> changed;
+  const int rows = m_bank->HeightInChars(), columns = m_bank->WidthInChars();
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column)
+      if (m_bank->IsChanged(column, row)) changed.push_back(CPoint(column, row));
+  if (changed.size() > CCharBank::kChangedListBytes / 8) {
+    wholeFile = true;
+    m_bank->ClearChanged();
+  } else {
+    changed.clear();
+    m_bank->CollectChanged();
+    for (CPoint c = m_bank->NextChanged(); c.x != -1; c = m_bank->NextChanged()) changed.push_back(c);
+  }
+  for (const CPoint& c : changed) {
     const int n = CharNumberAt(c.x, c.y);
-    if (!path.empty()) app.CharacterChanged(path, n);
+    if (!path.empty() && !wholeFile) app.CharacterChanged(path, n);
     if (mask) packets.Add(n, data, m_bank->GetCharacterData(data, c.x, c.y));
   }
   std::vector<Bytes> out = packets.Finish();
   if (mask && out.empty()) out.push_back(Bytes(2, 0));
   for (const Bytes& p : out) app.SendLiveUpdate(p);
+  if (wholeFile && !path.empty()) app.CharacterFileChanged(path);
   app.RepaintDocumentsUsing(path);
 }
 

@@ -35,6 +35,16 @@ enum CadHint : int {
 
 class CCadDoc : public CDocument {
 public:
+  static constexpr const char* kMsgEightBySixteenNeedsFourBit =
+      "8x16 mode needs 4-bit characters in the first 16 rows (character numbers 000-1FF).\n"
+      "Convert the 8-bit characters there to 4-bit characters first.";
+  static constexpr const char* kMsgBitModeInEightBySixteen =
+      "Characters in the first 16 rows cannot change their bit mode while 8x16 mode is on.\n"
+      "Switch 8x16 mode off first.";
+  static constexpr const char* kMsgCondenseInEightBySixteen =
+      "Condensing would move 8-bit characters into the first 16 rows, which 8x16 mode cannot show.\n"
+      "Switch 8x16 mode off first.";
+
   CCadDoc();
   ~CCadDoc() override;
 
@@ -72,6 +82,7 @@ public:
   // A number unique to this document for the life of the process ("ZQ.CADreorder-%d").
   int DocumentNumber() const { return m_number; }
   uint32_t GetColor(int palette, int colour) const;
+  // Numbers are the console's: in 8 x 16 mode the shown cell is first taken back to its place.
   int CharNumberAt(int column, int row) const;
   CPoint CellOfNumber(int number) const;
   // 0 without data or for a number beyond the bank; else the character as the console reads
@@ -100,12 +111,17 @@ public:
   // ---- undo
   void MarkDirty(int column1, int row1, int column2, int row2);
   void Checkpoint();
+  // Checkpoint when something changed since the last one, so that the step an operation makes
+  // next holds what the user saw just before it.
+  void CheckpointPending();
   void Undo();
   void Redo();
   bool CanUndo() const { return m_history.CanUndo(); }
   bool CanRedo() const { return m_history.CanRedo(); }
   const CCharUndoHistory& History() const { return m_history; }
   bool ChangedSinceCheckpoint() const { return m_changed; }
+  // Also remembered as the flag of the state the next undo step starts from.
+  void SetModifiedFlag(bool modified = true) override;
 
   // ---- the floating selection
   bool HasSelection() const { return m_floating.Exists(); }
@@ -168,8 +184,10 @@ public:
   // The "Property" dialog.
   void ShowProperties();
   // The live preview of changed characters, the change notifications and the repaint of the
-  // screens and OBJs that use this file.
-  void UpdateLivePreview();
+  // screens and OBJs that use this file. With `wholeFile`, or when more characters changed than
+  // the changed list holds, the screens and OBJs are told that the whole file changed instead
+  // of each character.
+  void UpdateLivePreview(bool wholeFile = false);
 
   bool OnCommand(int id) override;
   bool OnUpdateCommand(CCmdUI& ui) override;
@@ -188,6 +206,11 @@ private:
   void TakeImportedName(const std::string& source);
   bool LoadInto(const std::string& path, std::unique_ptr<CCharBank>& bank, int& kind, std::string& related);
   void ResetState();
+  // The bank as files hold it: the working bank, or in 8 x 16 mode a copy in the console's
+  // order kept in `copy` (nullptr when memory ran out).
+  CCharBank* BankForFile(std::unique_ptr<CCharBank>& copy);
+  // The bank's own writers (".cgx"), in the console's order.
+  bool SaveBankAs(const std::string& path);
   void CopyToSnapshot();
   void MarkDirtyPixels(const PixelRect& pixels, bool change);
   void SetModified(bool on);
@@ -196,6 +219,17 @@ private:
   void DiscardSelection();
   void RebuildFloating(const CharUndoStep& step);
   std::unique_ptr<CharUndoStep> MakeStep(bool withCells);
+  // The selection (with the pixels under it) into a step's floating fields.
+  void CaptureFloating(CharUndoStep& step) const;
+  // The selection and modified flag that belong with the snapshot bank from now on.
+  void TakeSnapshotState();
+  // Changes since the last checkpoint that no step holds yet.
+  bool HasPendingChanges() const;
+  // Writes a step's cells (after undoing what changed since the last checkpoint) and rebuilds
+  // its selection; the snapshot follows.
+  void RestoreStep(const CharUndoStep& step);
+  // Every cell's bit mode, row by row (a change of them moves character numbers).
+  std::vector<int> BitModes() const;
   void Renumber(const PixelRect& sourceCells, CPoint cellOffset);
   std::string MarkerFormat() const;
   bool ReadDropMarker(const CDataObject& data, int tool, CharMarker& marker) const;
@@ -222,6 +256,10 @@ private:
   std::string m_relatedPalette;
   std::string m_savedRelatedPalette;
   Bytes m_lastSelectionCells;
+  // The selection and modified flag of the state the snapshot bank holds.
+  std::unique_ptr<CharUndoStep> m_snapState;
+  // The last checkpoint found nothing changed, so its step holds the snapshot's state.
+  bool m_lastStepIsSnapshot = false;
 };
 
 }  // namespace zq

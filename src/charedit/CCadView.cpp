@@ -527,6 +527,7 @@ void CCadView::MarkPress(CPoint b, CPoint client, bool reorder) {
     if (m_trackerHit >= 0 && m_trackerHit <= 7) {
       m_resizeHandle = m_trackerHit;
       // Taken out of the bank while the handles resize it; drawn in again on release.
+      doc->CheckpointPending();
       doc->Checkpoint();
       doc->PutBack();
       m_drawingSelection = true;

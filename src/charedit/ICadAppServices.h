@@ -122,6 +122,10 @@ public:
   virtual void CharacterChanged(const std::string& /*path*/, int /*number*/) {}
   // Screens and OBJs whose character link names the file repaint their views.
   virtual void RepaintDocumentsUsing(const std::string& /*path*/) {}
+  // Any character of the file may have changed, more than the per-character notices carry (a
+  // fill over the bank, a revert to the saved file, a large undo, a bit-mode change that moves
+  // numbers): screens and OBJs that use the file take every character afresh and repaint.
+  virtual void CharacterFileChanged(const std::string& /*path*/) {}
 
   // ---- preview
   // Bit b set for every preview character block b that shows this file while the target is

@@ -513,6 +513,21 @@ void CScrDoc::OnCharacterDocumentClosed(const std::string& path) {
   NotifyAll();
 }
 
+bool CScrDoc::UsesCharacterFile(const std::string& path) const {
+  if (path.empty()) return false;
+  return PathEqualNoCase(path, LinkPath(0)) || PathEqualNoCase(path, LinkPath(1));
+}
+
+bool CScrDoc::OnCharacterFileChanged(const std::string& path) {
+  if (!UsesCharacterFile(path)) return false;
+  EmptyCharacterCache();
+  ComposeAll();
+  ComposeFloating();
+  EmptyCharacterCache();
+  NotifyAll();
+  return true;
+}
+
 void CScrDoc::OnCharacterFileRenamed(const std::string& oldPath, const std::string& newPath) {
   bool any = false;
   for (auto& link : m_link)

@@ -127,6 +127,12 @@ public:
   // number, one per character): the cells showing it are redrawn, no other cell.
   void OnCharacterChanged(const std::string& path, int c);
   void OnCharacterDocumentClosed(const std::string& path);
+  // Whether link 0 or 1 names the character file (without regard to case).
+  bool UsesCharacterFile(const std::string& path) const;
+  // Any character of the file may have changed (more than the per-character notices carry):
+  // every cell and the floating block are composed afresh and the views repaint. False when
+  // the screen does not use the file.
+  bool OnCharacterFileChanged(const std::string& path);
   void OnCharacterFileRenamed(const std::string& oldPath, const std::string& newPath);
   // Pairs (old number, new entry); bits 13 and 14 of the entry toggle the horizontal and
   // vertical flip. True when the screen took part.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "CadTestServices.h"
 #include "chardata/AcgTrailer.h"
 #include "charedit/CCadDoc.h"
@@ -270,6 +272,151 @@ TEST_F(Document, EightBySixteenStacksNumbersAndComesBack) {
   doc.OnCommand(ID_CAD_8X16);
   EXPECT_FALSE(doc.IsEightBySixteen());
   EXPECT_EQ(Cells(doc), normal);  // nothing was lost on the way
+}
+
+// Every character of a 4-bit bank made distinct by its number: colours n & 15, (n >> 4) & 15
+// and n >> 8 in the first three pixels, palette n mod 16.
+void NumberEveryCharacter(CCadDoc& d) {
+  for (int n = 0; n < 1024; ++n) {
+    const int x = (n % 32) * 8, y = (n / 32) * 8, base = (n % 16) * 16;
+    d.Bank().SetPixelEx(x, y, base | (n & 15), true);
+    d.Bank().SetPixelEx(x + 1, y, base | ((n >> 4) & 15), true);
+    d.Bank().SetPixelEx(x + 2, y, base | (n >> 8), true);
+  }
+  d.Bank().ApplyPaletteQueue();
+  d.MarkDirty(0, 0, 31, 31);
+  d.Checkpoint();
+}
+
+Bytes Character(const CCadDoc& d, int number) {
+  CCharCanvas image;
+  if (!d.RenderCharacterByNumber(number, image, kBankFourBit)) return Bytes();
+  Bytes out;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) out.push_back(uint8_t(image.GetPixel(x, y)));
+  return out;
+}
+
+// The 8 x 16 mode only changes what the artist sees: files, numbers, the characters found by
+// number, live packets and clipboard cells keep the console's numbering, and switching back
+// gives the very same bank.
+TEST_F(Document, EightBySixteenModeKeepsEveryCharacterNumber) {
+  NumberEveryCharacter(doc);
+  const std::string path = dir + "/tall.acg";
+  ASSERT_TRUE(doc.OnSaveDocument(path));
+  const Bytes normal = Cells(doc);
+  Bytes fileBefore, fileAfter;
+  ASSERT_TRUE(doc.EncodeFile(path, fileBefore));
+  std::vector<Bytes> byNumber;
+  for (int n = 0; n < 1024; ++n) byNumber.push_back(Character(doc, n));
+
+  doc.OnCommand(ID_CAD_8X16);
+  ASSERT_TRUE(doc.IsEightBySixteen());
+  EXPECT_NE(Cells(doc), normal);  // shown stacked: number 1 under number 0
+  EXPECT_EQ(doc.Bank().GetPixel(0, 8), 0x11);
+  for (int n = 0; n < 1024; ++n) {
+    EXPECT_EQ(Character(doc, n), byNumber[size_t(n)]) << n;
+    const CPoint c = doc.CellOfNumber(n);
+    EXPECT_EQ(doc.CharNumberAt(c.x, c.y), n);
+    EXPECT_EQ(doc.Bank().GetPixel(c.x * 8, c.y * 8) & 15, n & 15) << n;
+    EXPECT_EQ(doc.Bank().GetPixel(c.x * 8 + 1, c.y * 8) & 15, (n >> 4) & 15) << n;
+  }
+  ASSERT_TRUE(doc.EncodeFile(path, fileAfter));
+  EXPECT_EQ(fileAfter, fileBefore);
+
+  // A change to the character shown under number 0 goes out as number 1.
+  app.mask = 1;
+  app.changed.clear();
+  app.packets.clear();
+  doc.ToolAction(2, CPoint(5, 13));
+  doc.Checkpoint();
+  doc.UpdateLivePreview();
+  ASSERT_EQ(app.changed.size(), 1u);
+  EXPECT_EQ(app.changed[0].second, 1);
+  ASSERT_EQ(app.packets.size(), 1u);
+  EXPECT_EQ(GetLE32(app.packets[0].data() + 2), 32u);  // byte offset of number 1
+  // Clipboard cells name the console's numbers.
+  doc.SelectRect(16, 8, 23, 15);  // shown cell (2, 1): number 5
+  const Bytes& cells = doc.LastSelectionCells();
+  ASSERT_GE(cells.size(), CCharClipboard::kScreenHeaderSize + 24u);
+  EXPECT_EQ(GetLE16(cells.data() + CCharClipboard::kScreenHeaderSize), 5u);
+  doc.FinishSelection(true);
+
+  // Saved in this mode and opened again: every character under its own number.
+  ASSERT_TRUE(doc.OnSaveDocument(path));
+  CCadDoc again;
+  ASSERT_TRUE(again.OnOpenDocument(path));
+  EXPECT_FALSE(again.IsEightBySixteen());
+  for (int n = 0; n < 1024; ++n) {
+    if (n == 1) continue;
+    EXPECT_EQ(Character(again, n), byNumber[size_t(n)]) << n;
+  }
+  EXPECT_EQ(Character(again, 1), Character(doc, 1));
+  EXPECT_EQ(again.Bank().GetPixel(8 + 5, 5), 1);  // in number 1's own cell
+
+  // Switching back gives the bank as it was, with the one drawn pixel.
+  doc.OnCommand(ID_CAD_8X16);
+  EXPECT_FALSE(doc.IsEightBySixteen());
+  EXPECT_EQ(Cells(doc), Cells(again));
+}
+
+// Stacking needs cells of one size in the first 16 rows; otherwise the switch is refused and
+// nothing changes. A full 8-bit bank stacks its 8-bit characters.
+TEST_F(Document, EightBySixteenModeIsRefusedWhereEightBitCharactersWouldMove) {
+  struct Case {
+    const char* name;
+    int kind;
+    std::function<void(CCadDoc&)> prepare;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"8-bit bank", kBankEightBit, [](CCadDoc&) {}, false},
+      {"one 8-bit character in row 3", kBankFourBit,
+       [](CCadDoc& d) {
+         d.SelectRect(0, 24, 15, 31);
+         d.ConvertBitMode(0);
+       },
+       false},
+      {"8-bit characters below row 15", kBankFourBit,
+       [](CCadDoc& d) {
+         d.SelectRect(0, 128, 15, 135);
+         d.ConvertBitMode(0);
+       },
+       true},
+      {"full 8-bit bank", kBankFullEightBit, [](CCadDoc&) {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(doc.CreateNew(c.kind));
+    c.prepare(doc);
+    doc.FinishSelection(true);
+    for (int n = 0; n < 64; ++n) doc.Bank().SetPixelEx((n % 32) * 8 + 1, (n / 32) * 8 + 1, n, false);
+    doc.Bank().ApplyPaletteQueue();
+    doc.MarkDirty(0, 0, 31, 1);
+    doc.Checkpoint();
+    const Bytes before = Cells(doc);
+    std::vector<Bytes> byNumber;
+    for (int n = 0; n < 128; ++n) byNumber.push_back(Character(doc, n));
+    platform->ClearMessages();
+    doc.OnCommand(ID_CAD_8X16);
+    EXPECT_EQ(doc.IsEightBySixteen(), c.allowed);
+    if (!c.allowed) {
+      EXPECT_EQ(platform->LastMessage(), CCadDoc::kMsgEightBySixteenNeedsFourBit);
+      EXPECT_EQ(Cells(doc), before);
+    }
+    for (int n = 0; n < 128; ++n) EXPECT_EQ(Character(doc, n), byNumber[size_t(n)]) << n;
+    doc.OnCommand(ID_CAD_8X16);
+    EXPECT_FALSE(doc.IsEightBySixteen());
+    EXPECT_EQ(Cells(doc), before);
+  }
+  // While the mode is on, the first 16 rows keep their bit modes.
+  ASSERT_TRUE(doc.CreateNew(kBankFourBit));
+  doc.OnCommand(ID_CAD_8X16);
+  const Bytes stacked = Cells(doc);
+  platform->ClearMessages();
+  doc.ConvertBitMode(0);
+  EXPECT_EQ(platform->LastMessage(), CCadDoc::kMsgBitModeInEightBySixteen);
+  EXPECT_EQ(Cells(doc), stacked);
 }
 
 TEST_F(Document, BitModeCommandsFollowTheDocumentKind) {

@@ -2,8 +2,11 @@
 // modified and 8 x 16 flags and the floating selection carried by each step.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CadTestServices.h"
 #include "charedit/CCadDoc.h"
+#include "charedit/CadCommands.h"
 #include "framework/CScriptedPlatform.h"
 
 using namespace zq;
@@ -170,6 +173,77 @@ TEST_F(Undo, UndoingASelectionStepLeavesNoSelection) {
   EXPECT_FALSE(doc.HasSelection());
   EXPECT_EQ(doc.Bank().GetPixel(3, 3), 4);
   EXPECT_EQ(doc.Bank().GetPixel(3, 4), 0);
+}
+
+// Moving a selection and finishing it is one change: Undo gives back the picture before the
+// move (the selection where it was taken), with no copy of it left at the new place, and Redo
+// gives back the finished move.
+TEST_F(Undo, UndoAfterAMovedAndFinishedSelectionGivesThePictureBeforeTheMove) {
+  struct Move {
+    const char* name;
+    std::function<void(CCadDoc&)> run;
+  };
+  const Move moves[] = {
+      {"arrow keys", [](CCadDoc& d) { for (int i = 0; i < 10; ++i) d.NudgeSelection(kNudgeRight); }},
+      {"drag", [](CCadDoc& d) {
+         CDataObject data;
+         ASSERT_TRUE(d.BeginDrag(data, CPoint(8, 8)));
+         ASSERT_TRUE(d.Drop(data, CPoint(18, 8), DROPEFFECT_MOVE, kToolMark));
+         d.EndDrag(DROPEFFECT_MOVE);
+       }},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.name);
+    ASSERT_TRUE(doc.CreateNew(kBankFourBit));
+    for (int y = 8; y < 16; ++y)
+      for (int x = 8; x < 16; ++x) doc.Bank().SetPixelEx(x, y, 0x31 + (x + y) % 3, false);
+    doc.MarkDirty(1, 1, 1, 1);
+    doc.Checkpoint();
+    const State before = Now();
+    doc.SelectRect(8, 8, 15, 15);
+    m.run(doc);
+    ASSERT_EQ(doc.Floating().Rect(), PixelRect(18, 8, 25, 15));
+    doc.FinishSelection(true);
+    const State moved = Now();
+    ASSERT_EQ(doc.Bank().GetPixel(8, 8) & 15, 0);  // the source was left with colour 0
+    doc.Undo();
+    EXPECT_EQ(Now().cells, before.cells);  // the source is back and nothing sits at the new place
+    if (doc.HasSelection()) {
+      EXPECT_EQ(doc.Floating().Rect(), PixelRect(8, 8, 15, 15));
+    }
+    doc.Redo();
+    EXPECT_EQ(Now(), moved);
+    EXPECT_FALSE(doc.HasSelection());
+  }
+}
+
+// Finishing a transformed selection is not a change of its own either: Undo gives back the
+// selection before the transform, where it was moved to, with what lay under it, so moving it
+// again uncovers the bank and not a copy of the selection.
+TEST_F(Undo, AnUndoneSelectionKeepsThePixelsUnderIt) {
+  for (int y = 8; y < 16; ++y)
+    for (int x = 8; x < 16; ++x) doc.Bank().SetPixelEx(x, y, x == 8 ? 2 : 1, false);
+  doc.MarkDirty(1, 1, 1, 1);
+  doc.Checkpoint();
+  doc.SelectRect(8, 8, 15, 15);
+  for (int i = 0; i < 3; ++i) doc.NudgeSelection(kNudgeRight);
+  const State moved = Now();
+  doc.FlipSelection(1);
+  doc.FinishSelection(true);
+  doc.Undo();
+  ASSERT_TRUE(doc.HasSelection());
+  EXPECT_EQ(doc.Floating().Rect(), PixelRect(11, 8, 18, 15));
+  EXPECT_EQ(Now().cells, moved.cells);
+  EXPECT_EQ(doc.Bank().GetPixel(8, 8), 0);  // the source stays cleared
+  for (int i = 0; i < 8; ++i) doc.NudgeSelection(kNudgeDown);
+  EXPECT_EQ(doc.Bank().GetPixel(12, 8), 0);   // under the selection's old place: colour 0
+  EXPECT_EQ(doc.Bank().GetPixel(11, 16), 2);  // the image, moved on
+  // Undo once more (the moves since are dropped with it): the selection as it was taken.
+  doc.Undo();
+  ASSERT_TRUE(doc.HasSelection());
+  EXPECT_EQ(doc.Floating().Rect(), PixelRect(8, 8, 15, 15));
+  EXPECT_EQ(doc.Bank().GetPixel(8, 8), 2);
+  EXPECT_EQ(doc.Bank().GetPixel(18, 8), 0);
 }
 
 TEST_F(Undo, TheCommandsFollowThePositions) {
