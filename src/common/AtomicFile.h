@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and saves. Every save goes to a temporary file in the same folder that
-// then replaces the old file, so a failed save leaves the old file as it was.
+// then replaces the old file, so a failed save leaves the old file as it was. A save through
+// a symbolic link replaces the link's target; a file the user may not write is not replaced.
 #include <string>
 
 #include "common/ByteOrder.h"
@@ -14,6 +15,8 @@ ReadResult ReadWholeFile(const std::string& path, Bytes& out, std::string* error
 // Reads at most maxBytes from the start of a file; never the rest of a long one.
 ReadResult ReadFilePrefix(const std::string& path, size_t maxBytes, Bytes& out, std::string* error = nullptr);
 
+// `error` gets the system's text on failure. Temporary files that an interrupted save of
+// the same file left behind are removed.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size,
                      std::string* error = nullptr);
 inline bool WriteFileAtomic(const std::string& path, const Bytes& data, std::string* error = nullptr) {
@@ -21,5 +24,9 @@ inline bool WriteFileAtomic(const std::string& path, const Bytes& data, std::str
 }
 
 bool FileExists(const std::string& path);
+
+// How the temporary files of saves to `path` begin (six random characters follow), in the
+// same folder as `path`.
+std::string SaveTemporaryPrefix(const std::string& path);
 
 }  // namespace zq

@@ -4,7 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace zq {
 
@@ -20,16 +22,24 @@ InstanceLock::InstanceLock(std::string name) {
 
 InstanceLock::~InstanceLock() { Release(); }
 
-bool InstanceLock::TryAcquire() {
-  if (m_fd >= 0) return true;
+InstanceLock::Result InstanceLock::Acquire(std::string* error) {
+  if (m_fd >= 0) return Result::Acquired;
+  auto failed = [&](int e) {
+    if (error) *error = m_path + ": " + std::strerror(e);
+    return Result::Failed;
+  };
+  // A lock file that cannot be opened (another user's, a folder in its place) says nothing
+  // about another copy of the program: it is a failure of its own.
   int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) return failed(errno);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int e = errno;
     ::close(fd);
-    return false;
+    if (e == EWOULDBLOCK) return Result::HeldElsewhere;
+    return failed(e);
   }
   m_fd = fd;
-  return true;
+  return Result::Acquired;
 }
 
 void InstanceLock::Release() {

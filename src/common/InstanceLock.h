@@ -7,13 +7,21 @@ namespace zq {
 
 class InstanceLock {
 public:
+  enum class Result {
+    Acquired,       // held by this process now
+    HeldElsewhere,  // another copy holds it
+    Failed,         // the lock file cannot be opened or locked (see the error text)
+  };
+
   explicit InstanceLock(std::string name);
   ~InstanceLock();
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
-  // False when another holder has it (or the lock file cannot be made).
-  bool TryAcquire();
+  // `error` gets the lock file's path and the system's text when the result is Failed.
+  Result Acquire(std::string* error = nullptr);
+  // True only when this process holds the lock now.
+  bool TryAcquire() { return Acquire() == Result::Acquired; }
   void Release();
   bool Held() const { return m_fd >= 0; }
   const std::string& FilePath() const { return m_path; }

@@ -4,24 +4,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
 namespace zq {
 namespace {
 
+// Links stored inside files may use "\\" as well; in a local path it is a character of a name.
 bool IsSep(char c) { return c == '/' || c == '\\'; }
+bool IsLocalSep(char c) { return c == '/'; }
 
 char Fold(char c) {
   if (c == '\\') return '/';
   return char(std::tolower(static_cast<unsigned char>(c)));
 }
 
-std::vector<std::string> SplitComponents(std::string_view p) {
+std::vector<std::string> SplitComponents(std::string_view p, bool (*isSep)(char) = IsSep) {
   std::vector<std::string> parts;
   std::string cur;
   for (char c : p) {
-    if (IsSep(c)) {
+    if (isSep(c)) {
       if (!cur.empty()) parts.push_back(cur);
       cur.clear();
     } else {
@@ -82,7 +85,7 @@ bool ExtensionIs(std::string_view path, std::string_view ext) {
 
 std::string PathFolder(std::string_view path) {
   size_t i = path.size();
-  while (i > 0 && !IsSep(path[i - 1])) --i;
+  while (i > 0 && !IsLocalSep(path[i - 1])) --i;
   if (i == 0) return std::string();
   if (i == 1) return std::string(path.substr(0, 1));  // the root
   return std::string(path.substr(0, i - 1));
@@ -90,17 +93,17 @@ std::string PathFolder(std::string_view path) {
 
 std::string PathFileName(std::string_view path) {
   size_t i = path.size();
-  while (i > 0 && !IsSep(path[i - 1])) --i;
+  while (i > 0 && !IsLocalSep(path[i - 1])) --i;
   return std::string(path.substr(i));
 }
 
 std::string MakeAbsolutePath(std::string_view path) {
   std::vector<std::string> parts;
-  if (path.empty() || !IsSep(path[0])) {
+  if (path.empty() || !IsLocalSep(path[0])) {
     char buf[4096];
-    if (::getcwd(buf, sizeof buf)) parts = SplitComponents(buf);
+    if (::getcwd(buf, sizeof buf)) parts = SplitComponents(buf, IsLocalSep);
   }
-  for (auto& c : SplitComponents(path)) parts.push_back(c);
+  for (auto& c : SplitComponents(path, IsLocalSep)) parts.push_back(c);
   return Join(Normalise(parts), 0, '/', true);
 }
 
@@ -124,8 +127,8 @@ std::string MakeStoredPath(std::string_view filePath, std::string_view target) {
 
 std::string FindPathIgnoringCase(const std::string& path) {
   if (path.empty() || Exists(path)) return path;
-  auto parts = SplitComponents(path);
-  bool rooted = IsSep(path[0]);
+  auto parts = SplitComponents(path, IsLocalSep);
+  bool rooted = IsLocalSep(path[0]);
   std::string cur = rooted ? "/" : ".";
   std::string built = rooted ? "" : "";
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -151,14 +154,16 @@ std::string FindPathIgnoringCase(const std::string& path) {
   return cur;
 }
 
-std::string ResolveStoredPath(std::string_view filePath, std::string_view stored) {
-  if (stored.empty()) return std::string();
+std::string ResolveStoredPath(std::string_view filePath, std::string_view storedLink) {
+  if (storedLink.empty()) return std::string();
+  std::string stored(storedLink);
+  std::replace(stored.begin(), stored.end(), '\\', '/');
   std::string p;
-  if (IsSep(stored[0])) {
+  if (IsLocalSep(stored[0])) {
     p = MakeAbsolutePath(stored);
   } else {
     std::string folder = PathFolder(MakeAbsolutePath(filePath));
-    std::string joined = folder + "/" + std::string(stored);
+    std::string joined = folder + "/" + stored;
     p = MakeAbsolutePath(joined);
   }
   return FindPathIgnoringCase(p);

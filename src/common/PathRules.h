@@ -1,6 +1,7 @@
 #pragma once
 // How paths are compared, stored in files and found again on disk.
-// Links inside files use "\" separators; readers take "\" and "/" alike.
+// Links inside files use "\" separators; readers take "\" and "/" alike. Local paths (the
+// command line, file dialogs, documents' own paths) use "/" only: there "\" is part of a name.
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,8 @@ bool PathEqualNoCase(std::string_view a, std::string_view b);
 std::string PathExtension(std::string_view path);
 bool ExtensionIs(std::string_view path, std::string_view ext);  // case-insensitive
 
-std::string PathFolder(std::string_view path);    // up to, without, the last separator
-std::string PathFileName(std::string_view path);  // after the last separator
+std::string PathFolder(std::string_view path);    // up to, without, the last "/"
+std::string PathFileName(std::string_view path);  // after the last "/"
 
 // Absolute, with "." and ".." steps folded and "/" separators; relative paths start at the
 // current directory.

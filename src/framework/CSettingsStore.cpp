@@ -213,16 +213,32 @@ bool CSettingsStore::Load(std::string* error) {
   switch (ReadWholeFile(m_path, data, &why)) {
     case ReadResult::NotFound:
       m_data.clear();
+      m_nextOrder = 0;
       m_dirty = false;
+      m_loadFailed = false;
       return true;
     case ReadResult::Failed:
+      m_data.clear();
+      m_nextOrder = 0;
+      m_dirty = false;
+      m_loadFailed = true;
+      m_loadError = why;
       if (error) *error = m_path + ": " + why;
       return false;
     case ReadResult::Ok: break;
   }
   Parse(std::string(data.begin(), data.end()));
   m_dirty = false;
+  m_loadFailed = false;
   return true;
+}
+
+std::string CSettingsStore::LoadFailureMessage() const {
+  if (!m_loadFailed) return std::string();
+  return Format("The settings file %s cannot be read: %s.\n\n"
+                "The program starts with the default settings. Settings changed in this session "
+                "will not be saved, so that the file stays as it is.",
+                m_path.c_str(), m_loadError.c_str());
 }
 
 void CSettingsStore::Parse(const std::string& text) {
@@ -295,6 +311,10 @@ std::string CSettingsStore::Serialize() const {
 
 bool CSettingsStore::Flush(std::string* error) {
   if (m_path.empty() || !m_dirty) return true;
+  if (m_loadFailed) {
+    if (error) *error = m_path + ": not written, because it could not be read (" + m_loadError + ")";
+    return false;
+  }
   std::string why;
   if (!MakeFolders(PathFolder(m_path), &why)) {
     if (error) *error = why;
@@ -319,6 +339,7 @@ bool CSettingsStore::DeleteAll(std::string* error) {
     m_dirty = true;  // the file still holds the old values: the next flush replaces them
     return false;
   }
+  m_loadFailed = false;  // nothing left there to keep
   return true;
 }
 

@@ -18,8 +18,15 @@ public:
 
   const std::string& Path() const { return m_path; }
 
-  // Reads the file; a missing file is an empty store and no error.
+  // Reads the file; a missing file is an empty store and no error. A file that exists but
+  // cannot be read (permissions, a folder or a pipe in its place, a read error) leaves the
+  // store empty, so defaults apply, and the store keeps its hands off the file: Flush
+  // refuses until a later Load succeeds, so the values in it (the stored palettes among
+  // them) are never replaced by this run's.
   bool Load(std::string* error = nullptr);
+  bool LoadFailed() const { return m_loadFailed; }
+  // What to tell the user once after a failed Load: which file, why, and what follows.
+  std::string LoadFailureMessage() const;
   // Writes the file atomically when anything changed since the last load or flush.
   bool Flush(std::string* error = nullptr);
   // Deletes every value and the file itself (settings reset at start-up).
@@ -67,6 +74,8 @@ private:
   std::map<std::string, Section, NoCase> m_data;
   uint64_t m_nextOrder = 0;
   bool m_dirty = false;
+  bool m_loadFailed = false;
+  std::string m_loadError;  // the system's text for the failed Load
 };
 
 }  // namespace zq

@@ -96,3 +96,12 @@ TEST(AtomicFile, AFailedSaveLeavesTheOldFileIntact) {
   EXPECT_EQ(back, (Bytes{9, 9}));
   EXPECT_EQ(ReadWholeFile(dir + "/none", back), ReadResult::NotFound);
 }
+
+TEST(Paths, ABackslashInALocalPathIsACharacterOfTheName) {
+  EXPECT_EQ(PathFolder("/w/pal\\a.acl"), "/w");
+  EXPECT_EQ(PathFileName("/w/pal\\a.acl"), "pal\\a.acl");
+  EXPECT_EQ(MakeAbsolutePath("/w/x/../pal\\a.acl"), "/w/pal\\a.acl");
+  // Links stored inside files still take "\" as a separator.
+  EXPECT_EQ(ResolveStoredPath("/w/a\\b.acg", "pal\\a.acl"), "/w/pal/a.acl");
+  EXPECT_EQ(MakeStoredPath("/w/a\\b.acg", "/w/pal/a.acl"), "pal\\a.acl");
+}

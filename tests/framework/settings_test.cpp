@@ -6,7 +6,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -265,6 +270,115 @@ private:
   const char* m_name;
   std::optional<std::string> m_old;
 };
+
+// A settings file that is there but cannot be read: defaults for this run, and the file
+// (with the stored palettes in it) stays exactly as it was. Unlike permissions, a folder or a
+// pipe in the file's place stops the superuser too.
+TEST_F(SettingsFile, AFileThatCannotBeReadIsNeverWritten) {
+  const std::string stored = "[ColorPalette0]\nPaletteName=/w/a.acl\nPalette0=0 1 2\n";
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    std::function<bool(const std::string&)> kept;
+  };
+  const Case cases[] = {
+      {"a folder",
+       [&](const std::string& p) {
+         std::filesystem::create_directories(p);
+         WriteText(p + "/inside", stored);
+       },
+       [&](const std::string& p) { return std::filesystem::is_directory(p) && ReadText(p + "/inside") == stored; }},
+      {"a pipe",
+       [&](const std::string& p) {
+         std::filesystem::create_directories(std::filesystem::path(p).parent_path());
+         ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+       },
+       [&](const std::string& p) { return std::filesystem::is_fifo(p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Path(std::string("case-") + c.what + "/s.ini");
+    c.make(path);
+    CSettingsStore store(path);
+    std::string error;
+    EXPECT_FALSE(store.Load(&error));
+    EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
+    EXPECT_TRUE(store.LoadFailed());
+    EXPECT_NE(store.LoadFailureMessage().find(path), std::string::npos);
+    EXPECT_TRUE(store.Sections().empty());  // the defaults apply
+
+    store.WriteInt("Settings", "Tools", 7);
+    store.DeleteSection("ColorPalette0");
+    error.clear();
+    EXPECT_FALSE(store.Flush(&error));
+    EXPECT_NE(error.find(path), std::string::npos);
+    EXPECT_TRUE(c.kept(path));
+    EXPECT_EQ(Entries(std::filesystem::path(path).parent_path().string()), std::vector<std::string>{"s.ini"});
+  }
+}
+
+TEST_F(SettingsFile, AFileWithoutReadPermissionIsKeptByteForByte) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads any file; the folder and pipe cases cover the rule";
+  const std::string path = Path();
+  WriteText(path, "[ColorPalette0]\nPaletteName=/w/a.acl\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  CSettingsStore store(path);
+  EXPECT_FALSE(store.Load());
+  store.WriteString("Settings", "EnvFile", "/x.env");
+  EXPECT_FALSE(store.Flush());
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+  EXPECT_EQ(ReadText(path), "[ColorPalette0]\nPaletteName=/w/a.acl\n");
+}
+
+// A pipe in the file's place must not wait for a writer that never comes.
+TEST_F(SettingsFile, APipeAsTheFileReturnsAtOnce) {
+  const std::string path = Path("pipe.ini");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  auto done = std::make_shared<std::promise<bool>>();
+  std::future<bool> result = done->get_future();
+  std::thread([path, done] {
+    CSettingsStore store(path);
+    done->set_value(store.Load());
+  }).detach();
+  ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "Load waits on the pipe";
+  EXPECT_FALSE(result.get());
+}
+
+TEST_F(SettingsFile, ALaterGoodLoadOrAResetAllowsWritingAgain) {
+  const std::string path = Path();
+  std::filesystem::create_directories(path);
+  CSettingsStore store(path);
+  EXPECT_FALSE(store.Load());
+  std::filesystem::remove(path);
+  EXPECT_TRUE(store.Load());  // now missing: an empty store that may be written
+  EXPECT_FALSE(store.LoadFailed());
+  EXPECT_TRUE(store.LoadFailureMessage().empty());
+  store.WriteInt("Settings", "Tools", 1);
+  EXPECT_TRUE(store.Flush());
+
+  WriteText(Path("other.ini"), "");
+  ASSERT_EQ(::mkfifo(Path("pipe.ini").c_str(), 0600), 0);
+  CSettingsStore reset(Path("pipe.ini"));
+  EXPECT_FALSE(reset.Load());
+  EXPECT_TRUE(reset.DeleteAll());  // the settings reset removes the pipe; a new file may follow
+  reset.WriteInt("Settings", "Tools", 2);
+  EXPECT_TRUE(reset.Flush());
+  EXPECT_TRUE(std::filesystem::is_regular_file(Path("pipe.ini")));
+}
+
+// A settings file kept elsewhere and linked into place stays linked.
+TEST_F(SettingsFile, FlushWritesThroughASymbolicLink) {
+  const std::string real = Path("dotfiles/zq.ini");
+  WriteText(real, "[Settings]\nTools=1\n");
+  std::filesystem::create_directories(std::filesystem::path(Path()).parent_path());
+  std::filesystem::create_symlink(real, Path());
+  CSettingsStore store(Path());
+  ASSERT_TRUE(store.Load());
+  store.WriteInt("Settings", "Tools", 2);
+  ASSERT_TRUE(store.Flush());
+  EXPECT_TRUE(std::filesystem::is_symlink(Path()));
+  EXPECT_EQ(ReadText(real), "[Settings]\nTools=2\n");
+}
 
 TEST(SettingsPath, FollowsXdgConfigHomeThenHome) {
   ScopedEnv xdg("XDG_CONFIG_HOME"), home("HOME");
