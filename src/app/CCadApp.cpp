@@ -111,8 +111,18 @@ bool CCadApp::InitInstance() {
   // means the folder the program was started from.
   if (!m_cmdInfo.fileName.empty()) m_cmdInfo.fileName = MakeAbsolutePath(m_cmdInfo.fileName);
 
-  // 1. One copy at a time; the second ends silently.
-  if (!m_lock.TryAcquire()) return false;
+  // 1. One copy at a time; the second ends silently. A lock file that cannot be opened is
+  // reported: it says nothing about another copy.
+  std::string lockError;
+  switch (m_lock.Acquire(&lockError)) {
+    case InstanceLock::Result::Acquired: break;
+    case InstanceLock::Result::HeldElsewhere: return false;
+    case InstanceLock::Result::Failed:
+      ShowMessage("Cannot tell whether ZQ-ZTR-CHARACTER is already running: its lock file cannot be opened.\n" +
+                      lockError,
+                  MB_OK | MB_ICONERROR);
+      return false;
+  }
 
   // 2. Alt held (or --reset-settings): the stored settings go.
   m_altAtStart = Platform().IsKeyDown(VK_MENU) || m_cmdInfo.resetSettings;
@@ -125,7 +135,7 @@ bool CCadApp::InitInstance() {
   // 3. Settings root and the recent-file list.
   if (!m_altAtStart) {
     std::string error;
-    settings.Load(&error);
+    if (!settings.Load(&error)) ShowMessage(settings.LoadFailureMessage(), MB_OK | MB_ICONEXCLAMATION);
   }
   LoadStdProfileSettings(16);
 
@@ -200,8 +210,11 @@ int CCadApp::ExitInstance() {
   m_settings.Save(Platform().Settings());
   // The palettes are kept in the settings; storing them counts as saving them.
   StoreAllPalettes();
+  // Settings that could not be read at start-up are kept as they are on disk.
+  CSettingsStore& store = Platform().Settings();
   std::string error;
-  Platform().Settings().Flush(&error);
+  if (!store.LoadFailed() && !store.Flush(&error))
+    ShowMessage("The settings could not be saved.\n" + error, MB_OK | MB_ICONERROR);
   m_lock.Release();
   return 0;
 }
@@ -680,7 +693,15 @@ void CCadApp::CharacterChanged(const std::string& path, int number) {
   for (CObjDoc* o : ObjDocuments()) o->CharacterChanged(path, number);
 }
 
+void CCadApp::CharacterFileChanged(const std::string& path) {
+  for (CScrDoc* s : ScreenDocuments()) s->OnCharacterFileChanged(path);
+  // Drops the OBJ documents' pictures of the file and repaints those linked to it.
+  for (CObjDoc* o : ObjDocuments()) o->CharacterDocumentClosed(path);
+}
+
 void CCadApp::RepaintDocumentsUsing(const std::string& path) {
+  for (CScrDoc* s : ScreenDocuments())
+    if (s->UsesCharacterFile(path)) s->UpdateAllViews(nullptr, kScrHintRepaintAll);
   for (CObjDoc* o : ObjDocuments()) o->LinkedCharactersEdited(path);
 }
 

@@ -169,6 +169,7 @@ public:
                           const std::vector<int>& newNumbers) override;
   void CharacterChanged(const std::string& path, int number) override;
   void RepaintDocumentsUsing(const std::string& path) override;
+  void CharacterFileChanged(const std::string& path) override;
 
   // IScreenAppLink
   std::vector<std::string> CharacterDocumentPaths() override { return OpenCharacterPaths(); }

@@ -79,36 +79,8 @@ void CMeasureView::UpdateTrackSize() {
 }
 
 void CMeasureView::FitFrameToView() {
-  CMeasureFrame* f = GetMeasureFrame();
-  IMeasureFrameHost* host = f ? f->Host() : nullptr;
-  if (!host || f->IsMaximized()) return;
-  const int e = host->ViewEdge(), sb = host->ScrollBarExtent();
-  const CSize total = Scroll().total;
-  const CRect window = host->WindowRect();
-  const CSize extra = f->WindowSizeForView(CSize(0, 0));
-  const CSize view(window.Width() - extra.cx, window.Height() - extra.cy);
-  // The smallest view window that still shows all it can: each direction shrinks to the
-  // content, with the scroll bars that the final size needs.
-  CSize best = view;
-  for (int k = 0; k < 4; ++k) {
-    const bool horizontal = k & 1, vertical = k & 2;
-    const int w = std::min(view.cx, total.cx + 2 * e + (vertical ? sb : 0));
-    const int h = std::min(view.cy, total.cy + 2 * e + (horizontal ? sb : 0));
-    const int cw = w - 2 * e - (vertical ? sb : 0), ch = h - 2 * e - (horizontal ? sb : 0);
-    if ((cw < total.cx) == horizontal && (ch < total.cy) == vertical) {
-      best = CSize(w, h);
-      break;
-    }
-  }
-  CSize size = f->WindowSizeForView(best);
-  const CSize main = host->MainClientSize();
-  if (main.cx > 0 && main.cy > 0) {
-    // Never beyond the main window's client area (but never smaller than the bars).
-    size.cx = std::max(std::min(size.cx, main.cx - window.left), extra.cx + 2 * e);
-    size.cy = std::max(std::min(size.cy, main.cy - window.top), extra.cy + 2 * e);
-  }
-  const CRect wanted(window.TopLeft(), size);
-  if (!(wanted == window)) host->MoveWindow(wanted);
+  // Grows or shrinks the frame to the content, within the main window (the frame's rule).
+  if (CMeasureFrame* f = GetMeasureFrame()) f->FitToView(Scroll().total);
 }
 
 void CMeasureView::ShowStatusText(const std::string& text) const {

@@ -174,7 +174,11 @@ void CMainWindow::StatusTextChanged(const std::string& text) {
 
 QString CMainWindow::StatusPaneText() const { return m_statusPane ? m_statusPane->text() : QString(); }
 
-CMainWindow::~CMainWindow() = default;
+CMainWindow::~CMainWindow() {
+  // The MDI area outlives this object's own part and still announces activations while it
+  // closes its windows: none may reach a half-destroyed main window.
+  disconnect(m_mdi, nullptr, this, nullptr);
+}
 
 QAction* CMainWindow::AddCommand(QMenu* menu, const QString& text, int id, const QList<QKeySequence>& keys) {
   QAction* a = menu->addAction(text);

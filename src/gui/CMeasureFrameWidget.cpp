@@ -159,7 +159,7 @@ void CMeasureFrameWidget::SetWindowPlacement(const CPlacement& p) {
   QRect r(p.left, p.top, p.right - p.left, p.bottom - p.top);
   if (r.width() > 0 && r.height() > 0) {
     // A new window does not cover another one exactly: it cascades from where it asked to be.
-    if (!m_placed && m_sub) r.moveTopLeft(CascadePoint(m_sub->mdiArea(), m_sub, r));
+    if (!m_placed && m_sub) r.moveTopLeft(CascadePoint(SubWindow()->mdiArea(), SubWindow(), r));
     // A window stored on another (larger) main window lands wholly inside this one's client.
     const CSize main = MainClientSize();
     r = KeepInside(r, main.cx, main.cy);
@@ -186,8 +186,8 @@ void CMeasureFrameWidget::MoveWindow(const CRect& rect) {
 }
 
 CSize CMeasureFrameWidget::MainClientSize() const {
-  if (m_sub && m_sub->mdiArea()) {
-    const QSize s = m_sub->mdiArea()->viewport()->size();
+  if (m_sub && SubWindow()->mdiArea()) {
+    const QSize s = SubWindow()->mdiArea()->viewport()->size();
     return CSize(s.width(), s.height());
   }
   return CSize();

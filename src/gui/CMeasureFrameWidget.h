@@ -28,7 +28,7 @@ public:
   CViewWidget* ViewWidget() const { return m_viewWidget; }
   CRulerWidget* RulerWidget(int id) const { return m_rulers[id]; }
   // The MDI child window that holds this one (none before it is placed into one).
-  QMdiSubWindow* SubWindow() const { return m_sub.data(); }
+  QMdiSubWindow* SubWindow() const { return static_cast<QMdiSubWindow*>(m_sub.data()); }
 
   // IMeasureFrameHost
   void RulerChanged(int which) override;
@@ -60,7 +60,9 @@ private:
   CQtTextRenderer m_font;
   CRulerWidget* m_rulers[3] = {};
   CViewWidget* m_viewWidget = nullptr;
-  QPointer<QMdiSubWindow> m_sub;
+  // Held as a plain widget: the sub-window is read while it is being destroyed, when it is no
+  // longer a QMdiSubWindow.
+  QPointer<QWidget> m_sub;
   QRect m_normal;  // the child window's geometry when it was last shown normally
   QSize m_maxTrack;
   bool m_reporting = false;

@@ -23,10 +23,8 @@ bool IObjAppLink::RenderCharacter(const std::string& path, int number, int color
   int limit = doc->Width() * doc->Height() * (doc->IsFull8Bit() ? 2 : 1);
   if (number >= limit) return false;
   CCharCanvas image;
-  int ok = doc->IsFull8Bit()
-               ? doc->Bank().RenderCharacter(image, number / 2, kBankFullEightBit)
-               : doc->Bank().RenderCharacter(image, number, colorMode == 3 ? kBankEightBit : kBankFourBit);
-  if (!ok) return false;
+  // By number through the document: the 8 x 16 arrangement is only how the bank is shown.
+  if (!doc->RenderCharacterByNumber(number, image, colorMode == 3 ? kBankEightBit : kBankFourBit)) return false;
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) pixels[y * 8 + x] = uint8_t(image.GetPixel(x, y));
   return true;

@@ -172,6 +172,7 @@ TEST_F(RulersInStep, AtZoomOneEveryEighthCharacterIsLabelledAndFromZoomThreeEver
 }
 
 TEST_F(RulersInStep, ScrollingMovesTheOriginsAndThePointerMovesTheMarkers) {
+  win.mainClient = CSize(800, 700);  // the frame cannot show the whole bank: it scrolls
   view->SetZoom(8);
   view->ScrollToPosition(CPoint(120, 340));
   EXPECT_EQ(H().Origin(), -120);

@@ -19,6 +19,8 @@ struct ViewInput : EditorFixture {
   void SetUp() override {
     EditorFixture::SetUp();
     app.colour = 2;  // draws light grey 0xAAAAAA (value 2 of palette 0)
+    // A main window smaller than the bank at zoom 4, so the fitted frame scrolls.
+    win.mainClient = CSize(640, 600);
     Open();
     view->SetZoom(4);
     view->ScrollToPosition(CPoint(0, 0));
@@ -528,30 +530,35 @@ struct Placement : EditorFixture {
   CSettingsStore& Store() { return platform->Settings(); }
 };
 
-TEST_F(Placement, WithoutARecordTheDefaultWindowShowsItsCharactersAtItsZoom) {
+TEST_F(Placement, WithoutARecordTheDefaultWindowOpensAtItsPlaceAndZoomAndIsFittedToTheBank) {
   app.defaults = {2, 30, 40, 16, 12};
   Open();
   EXPECT_EQ(view->Zoom(), 2);
-  // 16 x 12 characters at zoom 2 with both scroll bars, plus edges, rulers and borders.
-  const int w = 256 + 4 + 16 + 20 + 8, h = 192 + 4 + 16 + 20 + 30;
+  // The default place, then fitted: the whole bank at zoom 2 without scroll bars, plus edges,
+  // rulers and borders.
+  const int w = 513 + 4 + 20 + 8, h = 513 + 4 + 20 + 30;
   EXPECT_EQ(win.window, CRect(30, 40, 30 + w, 40 + h));
-  EXPECT_EQ(win.ClientSize(), CSize(256, 192));
+  EXPECT_EQ(win.ClientSize(), CSize(513, 513));
   EXPECT_EQ(app.opened, std::vector<std::string>{"/work/a.acg"});
 }
 
-TEST_F(ViewInput, FittingOnlyShrinksTheFrameToTheBankAndKeepsToTheMainWindow) {
+TEST_F(ViewInput, FittingShrinksAndGrowsTheFrameToTheBankWithinTheMainWindow) {
   // Zoom 1 shows the whole bank in less room than the window has: the frame shrinks.
   view->SetZoom(1);
   EXPECT_EQ(win.ClientSize(), CSize(257, 257));
   EXPECT_EQ(win.window.Size(), CSize(257 + 4 + 20 + 8, 257 + 4 + 20 + 30));
-  // Zooming in keeps the window's size.
+  // Zooming in grows it again, from the same corner, as far as the main window allows.
   const CRect before = win.window;
   view->SetZoom(3);
-  EXPECT_EQ(win.window, before);
+  EXPECT_EQ(win.window.TopLeft(), before.TopLeft());
+  EXPECT_GT(win.window.Width(), before.Width());
+  EXPECT_GT(win.window.Height(), before.Height());
+  EXPECT_LE(win.window.right, win.mainClient.cx);
+  EXPECT_LE(win.window.bottom, win.mainClient.cy);
   // A frame reaching beyond the main window is cut back to it.
-  win.Drag(CRect(900, 0, 1400, 300));
+  win.Drag(CRect(400, 0, 1000, 300));
   view->SetZoom(2);
-  EXPECT_EQ(win.window.right, 1000);
+  EXPECT_EQ(win.window.right, win.mainClient.cx);
   // A maximised frame stays as it is.
   win.showCmd = 3;
   const int moves = win.moves;

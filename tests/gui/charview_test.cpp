@@ -126,9 +126,12 @@ TEST_F(CharacterWindow, RulersSitAroundTheViewOfTheDefaultWindow) {
   EXPECT_EQ(editor->RulerWidget(CMeasureFrame::kVertical)->geometry().topLeft(), QPoint(0, 20));
   EXPECT_EQ(editor->ViewWidget()->geometry().topLeft(), QPoint(20, 20));
   EXPECT_EQ(editor->ViewWidget()->frameWidth(), 2);
-  // Sixteen by sixteen characters at zoom 3.
+  // The default sixteen by sixteen characters at zoom 3, fitted to the bank as far as the main
+  // window allows.
   EXPECT_EQ(w.view->Zoom(), 3);
-  EXPECT_EQ(Viewport(w)->size(), QSize(384, 384));
+  EXPECT_GT(Viewport(w)->width(), 384);
+  EXPECT_GT(Viewport(w)->height(), 384);
+  EXPECT_TRUE(Sub(w)->parentWidget()->rect().contains(Sub(w)->geometry()));
   EXPECT_FALSE(Sub(w)->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_EQ(Sub(w)->windowTitle().toStdString(), " Character[無題]");
   // The horizontal ruler's tick of character 1 is drawn 2 pixels in, at x = 24 + 2.
@@ -193,7 +196,7 @@ TEST_F(CharacterWindow, ZoomingOutShrinksTheWindowToTheBank) {
   Editor(w)->ViewWidget()->setFocus();
   Key(Editor(w)->ViewWidget(), Qt::Key_X, "x");
   EXPECT_EQ(w.view->Zoom(), 2);
-  EXPECT_EQ(vp->size(), QSize(384, 384));  // the bank is still larger
+  EXPECT_EQ(vp->size(), QSize(513, 513));  // the whole bank at zoom 2
   Key(Editor(w)->ViewWidget(), Qt::Key_X, "x");
   QApplication::processEvents();
   EXPECT_EQ(w.view->Zoom(), 1);
@@ -207,8 +210,8 @@ TEST_F(CharacterWindow, ZoomingOutShrinksTheWindowToTheBank) {
 TEST_F(CharacterWindow, AClosedWindowOpensAgainWhereItWas) {
   doc.SetPathName("/tmp/zq-charview/a.acg", false);
   Window w = Open(doc);
-  Sub(w)->setGeometry(30, 40, 500, 450);
   w.view->SetZoom(6);
+  Sub(w)->setGeometry(30, 40, 500, 450);
   w.view->ScrollToPosition(CPoint(60, 90));
   QApplication::processEvents();
   ASSERT_TRUE(w.frame->OnClose());

@@ -179,9 +179,12 @@ TEST_F(ScreenWindow, TheScreenFrameHasRulersItsTitleAndShrinksOnZoomOut) {
   screen.SetModifiedFlag(true);
   screen.UpdateAllViews(nullptr, kScrHintTitle);
   EXPECT_EQ(host.subs[scrFrame]->windowTitle().toStdString(), "[4bit] Screen[a.asc *]");
-  // 20 x 18 cells at zoom 3.
+  // The default 20 x 18 cells at zoom 3, fitted to the map as far as the main window allows.
   EXPECT_EQ(scrView->Zoom(), 3);
-  EXPECT_EQ(Viewport(scrFrame)->size(), QSize(480, 432));
+  EXPECT_GT(Viewport(scrFrame)->width(), 480);
+  EXPECT_GT(Viewport(scrFrame)->height(), 432);
+  QMdiSubWindow* sub = host.subs[scrFrame];
+  EXPECT_TRUE(sub->parentWidget()->rect().contains(sub->geometry()));
   const CRulerBar& h = scrFrame->Ruler(CMeasureFrame::kHorizontal);
   EXPECT_EQ(h.Unit(), 24);
   EXPECT_EQ(h.Extent(), 32 * 24 + 1);
@@ -207,8 +210,8 @@ TEST_F(ScreenWindow, TheScreenFrameHasRulersItsTitleAndShrinksOnZoomOut) {
 
 TEST_F(ScreenWindow, AClosedScreenWindowOpensAgainWhereItWasAndTakesItsRecord) {
   OpenScreen();
-  host.subs[scrFrame]->setGeometry(40, 30, 400, 350);
   scrView->SetZoomAt(5, CPoint(100, 100));
+  host.subs[scrFrame]->setGeometry(40, 30, 400, 350);
   scrView->SetGrid(false);
   QApplication::processEvents();
   const CPoint scroll = scrView->GetScrollPosition();
