@@ -4,6 +4,8 @@
 #include <climits>
 #include <new>
 
+#include "common/ByteOrder.h"
+
 namespace zq {
 namespace {
 
@@ -136,6 +138,8 @@ bool BitmapImportSource::Parse(const uint8_t* d, size_t size, bool hasFileHeader
     m_tableEntries = int(present);
   }
 
+  m_rowsOffset = (hasFileHeader ? kFileHeaderSize : 0) + rowsAt;
+  m_rowsFollowTable = rowsAt == tableEnd;
   const uint8_t* rows = d + rowsAt;
   size_t available = size - rowsAt;
   if (m_rle) {
@@ -237,6 +241,82 @@ uint32_t BitmapImportSource::Colour(int x, int y) const {
     }
     default: return Masked(GetLE32(row + size_t(x) * 4));
   }
+}
+
+bool BitmapImportSource::FileFromPacked(const uint8_t* packed, size_t size, Bytes& file) {
+  BitmapImportSource source;
+  if (!packed || size < 2 || (packed[0] == 'B' && packed[1] == 'M') || !source.ParsePacked(packed, size)) return false;
+  const size_t total = kFileHeaderSize + size;
+  if (total > 0xFFFFFFFFu) return false;
+  file.clear();
+  file.reserve(total);
+  ByteWriter w(file);
+  w.U8('B');
+  w.U8('M');
+  w.U32(uint32_t(total));
+  w.U32(0);
+  w.U32(uint32_t(kFileHeaderSize + source.RowsOffset()));
+  file.insert(file.end(), packed, packed + size);
+  return true;
+}
+
+bool BitmapImportSource::PackedFromFile(const uint8_t* data, size_t size, Bytes& packed) {
+  BitmapImportSource source;
+  if (!source.ParseFile(data, size)) return false;
+  if (source.RowsFollowTable()) {
+    packed.assign(data + kFileHeaderSize, data + size);
+    return true;
+  }
+  return source.Repack(packed);
+}
+
+bool BitmapImportSource::Repack(Bytes& packed) const {
+  const bool indexed = HasIndexes();
+  const int entries = indexed ? m_declaredEntries : 0;
+  const size_t stride = indexed ? (size_t(m_width) + 3) / 4 * 4 : (size_t(m_width) * 3 + 3) / 4 * 4;
+  const uint64_t imageBytes = uint64_t(stride) * uint64_t(m_height);
+  if (imageBytes > 0xFFFFFFFFu) return false;
+  try {
+    packed.clear();
+    packed.reserve(40 + size_t(entries) * 4 + size_t(imageBytes));
+    ByteWriter w(packed);
+    w.U32(40);
+    w.U32(uint32_t(m_width));
+    w.U32(uint32_t(m_height));
+    w.U16(1);
+    w.U16(indexed ? 8 : 24);
+    w.U32(0);  // no compression
+    w.U32(uint32_t(imageBytes));
+    w.U32(0);
+    w.U32(0);
+    w.U32(uint32_t(entries));
+    w.U32(0);
+    for (int i = 0; i < entries; ++i) {
+      const uint32_t c = TableColour(i);
+      w.U8(uint8_t(c >> 16));
+      w.U8(uint8_t(c >> 8));
+      w.U8(uint8_t(c));
+      w.U8(0);
+    }
+    for (int y = m_height - 1; y >= 0; --y) {
+      const size_t start = packed.size();
+      for (int x = 0; x < m_width; ++x) {
+        if (indexed) {
+          w.U8(uint8_t(Index(x, y)));
+        } else {
+          const uint32_t c = Colour(x, y);
+          w.U8(uint8_t(c >> 16));
+          w.U8(uint8_t(c >> 8));
+          w.U8(uint8_t(c));
+        }
+      }
+      packed.resize(start + stride, 0);
+    }
+  } catch (const std::bad_alloc&) {
+    packed.clear();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace zq

@@ -52,6 +52,15 @@ public:
   // Why the last Parse* refused the data (one sentence for a message box).
   const std::string& Error() const { return m_error; }
 
+  // The clipboard's two forms of a picture. A packed bitmap as a whole bitmap file, its 14-byte
+  // file header added (what other programs read as "image/bmp"); false when the packed bitmap
+  // is not one this reader takes.
+  static bool FileFromPacked(const uint8_t* packed, size_t size, Bytes& file);
+  // A whole bitmap file as a packed bitmap: the file header dropped when the rows follow the
+  // colour table, else the picture rewritten in that layout (8 bits with its colour table, or
+  // 24 bits). False when the file is not one this reader takes.
+  static bool PackedFromFile(const uint8_t* file, size_t size, Bytes& packed);
+
   int Width() const { return m_width; }
   int Height() const { return m_height; }
   int BitCount() const { return m_bits; }
@@ -59,6 +68,10 @@ public:
   int ColoursUsed() const { return m_coloursUsed; }
   // Colour-table entries the depth can index and the header announces (up to 256).
   int DeclaredTableEntries() const { return m_declaredEntries; }
+  // Where the rows (or the compressed data) begin, counted from the start of the parsed data,
+  // and whether that is right after the colour table (or the masks), with no gap.
+  size_t RowsOffset() const { return m_rowsOffset; }
+  bool RowsFollowTable() const { return m_rowsFollowTable; }
   bool HasIndexes() const { return m_bits <= 8; }
 
   // The colour number of pixel (x, y) (y = 0 at the top) as stored, for depths of 8 bits or
@@ -73,6 +86,8 @@ public:
 private:
   bool Fail(const char* why);
   bool Parse(const uint8_t* data, size_t size, bool hasFileHeader, size_t pixelOffset);
+  // The parsed picture as a packed bitmap of 8 bits (indexed pictures) or 24 bits.
+  bool Repack(Bytes& packed) const;
   bool DecodeRle(const uint8_t* data, size_t size);
   uint32_t Masked(uint32_t pixel) const;
 
@@ -84,6 +99,8 @@ private:
   int m_declaredEntries = 0;
   bool m_topDown = false;
   bool m_rle = false;
+  size_t m_rowsOffset = 0;
+  bool m_rowsFollowTable = false;
   const uint8_t* m_table = nullptr;  // entries blue, green, red, 0
   int m_tableEntries = 0;            // entries present in the data
   const uint8_t* m_rows = nullptr;   // uncompressed rows as stored

@@ -8,6 +8,7 @@
 #include "common/PathRules.h"
 #include "common/TextFormat.h"
 #include "framework/IPlatform.h"
+#include "framework/ReadDocumentFile.h"
 
 namespace zq {
 
@@ -26,7 +27,7 @@ int ImportCharacterFile(CCharBank& bank, const std::string& path, const Characte
       if (!bank.OpenForRead(path, file)) return 0;
       kind = bank.ReadCgxData(file);
     }
-    if (kind == 0) ShowMessage(CCharBank::kMsgUnknownFormat);
+    if (kind == 0) ReportUnknownFormat(path);
   } else if (ExtensionIs(path, ".acg")) {
     kind = bank.Load(path);
   } else {

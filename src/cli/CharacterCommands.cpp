@@ -21,11 +21,13 @@ namespace {
 
 // Opens a character file by its extension; bitmaps take the import options.
 bool OpenAny(CCadDoc& doc, const std::string& path, const CliOptions& opts) {
-  if (ExtensionIs(path, ".bmp")) {
-    return doc.ImportBitmap(path, opts.Flag("--colours") || opts.Flag("--colors"), opts.Flag("--wrap"),
-                            opts.Flag("--full"));
-  }
-  return doc.OnOpenDocument(path);
+  return OpenReported(path, [&] {
+    if (ExtensionIs(path, ".bmp")) {
+      return doc.ImportBitmap(path, opts.Flag("--colours") || opts.Flag("--colors"), opts.Flag("--wrap"),
+                              opts.Flag("--full"));
+    }
+    return doc.OnOpenDocument(path);
+  });
 }
 
 int Info(const std::string& path) {
@@ -78,7 +80,7 @@ bool LoadRenderPalette(CCadDoc& doc, const std::string& option) {
     return false;
   }
   CDclTypeDoc pal;
-  if (!pal.OnOpenDocument(path)) return false;
+  if (!OpenReported(path, [&] { return pal.OnOpenDocument(path); })) return false;
   for (int i = 0; i < 256; ++i) doc.Bank().SetColor(i, ColorTableEntry(pal.Color(i)));
   return true;
 }

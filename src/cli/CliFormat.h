@@ -2,6 +2,7 @@
 // One family of files zqcad knows (characters, palettes, screens, OBJs): which extensions it
 // reads and writes, and what `info`, `convert` and `render` do with them. Each family lives in
 // its own source file and adds itself in RegisterAllFormats.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct CliFormat {
 };
 
 std::vector<CliFormat>& Formats();
+
+// Runs a document's open of `path`. A refusal that reached the user through no message at all
+// is reported here as a file of unknown format naming the file, so that a pipeline always
+// learns which file failed and why.
+bool OpenReported(const std::string& path, const std::function<bool()>& open);
 void RegisterAllFormats();
 
 // Families.

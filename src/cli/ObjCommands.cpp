@@ -32,7 +32,7 @@ class CliObjLink : public IObjAppLink {
   void OpenCharacterDocument(const std::string& path) override {
     if (FindCharacterDocument(path)) return;
     auto doc = std::make_unique<CCadDoc>();
-    if (doc->OnOpenDocument(path)) m_docs[path] = std::move(doc);
+    if (OpenReported(path, [&] { return doc->OnOpenDocument(path); })) m_docs[path] = std::move(doc);
   }
 
  private:
@@ -40,8 +40,7 @@ class CliObjLink : public IObjAppLink {
 };
 
 bool Load(CObjDoc& doc, const std::string& path) {
-  if (ExtensionIs(path, ".obj")) return doc.Import(path);
-  return doc.OnOpenDocument(path);
+  return OpenReported(path, [&] { return ExtensionIs(path, ".obj") ? doc.Import(path) : doc.OnOpenDocument(path); });
 }
 
 int Info(const std::string& path) {
@@ -93,7 +92,7 @@ int Render(const std::string& in, const std::string& out, const CliOptions& opts
     std::fprintf(stderr, "%s: only .aob files can be rendered.\n", in.c_str());
     return 2;
   }
-  if (!doc.OnOpenDocument(in)) return 1;
+  if (!Load(doc, in)) return 1;
   int seq = ParseNumber(opts.Option("--seq"), 0);
   int zoom = ParseNumber(opts.Option("--zoom"), 1);
   if (seq < 0 || !doc.HasSequence(seq)) {

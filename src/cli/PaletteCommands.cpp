@@ -14,7 +14,7 @@ namespace {
 
 int Info(const std::string& path) {
   CDclTypeDoc doc;
-  if (!doc.OnOpenDocument(path)) return 1;
+  if (!OpenReported(path, [&] { return doc.OnOpenDocument(path); })) return 1;
   struct stat st;
   const long long size = ::stat(path.c_str(), &st) == 0 ? (long long)st.st_size : 0;
   const bool col = ExtensionIs(path, ".col");
@@ -46,7 +46,7 @@ int Info(const std::string& path) {
 
 int Convert(const std::string& in, const std::string& out, const CliOptions&) {
   CDclTypeDoc doc;
-  if (!doc.OnOpenDocument(in)) return 1;
+  if (!OpenReported(in, [&] { return doc.OnOpenDocument(in); })) return 1;
   return doc.WritePaletteFile(out) ? 0 : 1;
 }
 

@@ -12,6 +12,7 @@
 #include "common/AtomicFile.h"
 #include "common/PathRules.h"
 #include "common/PngFile.h"
+#include "framework/CSurface.h"
 #include "palette/CDclTypeDoc.h"
 #include "screen/CScrDoc.h"
 #include "screen/IScreenAppLink.h"
@@ -41,12 +42,11 @@ public:
   void OpenCharacterDocument(const std::string& path) override {
     if (FindCharacterDocument(path)) return;
     auto doc = std::make_unique<CCadDoc>();
-    if (!doc->OnOpenDocument(path)) return;
+    if (!OpenReported(path, [&] { return doc->OnOpenDocument(path); })) return;
     doc->SetPathName(path, false);
     m_characters.push_back(std::move(doc));
   }
-  bool PaletteColors(const std::string& palettePath, std::array<uint32_t, 256>& colours) override {
-    const std::string path = m_paletteOverride.empty() ? palettePath : m_paletteOverride;
+  bool PaletteColors(const std::string& path, std::array<uint32_t, 256>& colours) override {
     if (path.empty() || !FileExists(path)) return false;
     CDclTypeDoc palette;
     if (!palette.OpenPaletteFile(path)) return false;
@@ -55,17 +55,15 @@ public:
     return true;
   }
   bool PaletteRead() const { return m_paletteRead; }
-  void SetPaletteOverride(const std::string& path) { m_paletteOverride = path; }
   CCadDoc* FirstCharacters() { return m_characters.empty() ? nullptr : m_characters.front().get(); }
 
 private:
   std::vector<std::unique_ptr<CCadDoc>> m_characters;
-  std::string m_paletteOverride;
   bool m_paletteRead = false;
 };
 
 bool Load(CScrDoc& doc, const std::string& path) {
-  return ExtensionIs(path, ".scr") ? doc.ImportScreen(path) : doc.ReadScreenFile(path);
+  return OpenReported(path, [&] { return ExtensionIs(path, ".scr") ? doc.ImportScreen(path) : doc.ReadScreenFile(path); });
 }
 
 const char* FlipText(const ScrCell& c) {
@@ -135,13 +133,16 @@ int Render(const std::string& in, const std::string& out, const CliOptions& opts
     return 2;
   }
   CliScreenLink link;
+  // --palette stands for whatever palette the screen's characters would bring, also when they
+  // bring none.
   const std::string palette = opts.Option("--palette");
+  CDclTypeDoc given;
   if (!palette.empty()) {
     if (!FileExists(palette)) {
       std::fprintf(stderr, "[%s] is not found.\n", palette.c_str());
       return 1;
     }
-    link.SetPaletteOverride(palette);
+    if (!OpenReported(palette, [&] { return given.OpenPaletteFile(palette); })) return 1;
   }
   CScrDoc doc;
   if (!Load(doc, in)) return 1;
@@ -152,7 +153,9 @@ int Render(const std::string& in, const std::string& out, const CliOptions& opts
   // Without a palette file the character file's own colours stand in, rather than black.
   std::array<uint32_t, 256> table;
   std::copy(doc.ColorTable(), doc.ColorTable() + 256, table.begin());
-  if (!link.PaletteRead()) {
+  if (!palette.empty()) {
+    for (int i = 0; i < 256; ++i) table[size_t(i)] = ColorRefToPixel(given.Color(i));
+  } else if (!link.PaletteRead()) {
     if (CCadDoc* chars = link.FirstCharacters())
       for (int i = 0; i < 256; ++i) table[size_t(i)] = chars->Bank().GetColor(i) & 0xFFFFFF;
   }

@@ -10,6 +10,7 @@
 #include "cli/CliFormat.h"
 #include "common/PathRules.h"
 #include "framework/CScriptedPlatform.h"
+#include "framework/ReadDocumentFile.h"
 
 using namespace zq;
 using namespace zq::cli;
@@ -102,6 +103,14 @@ std::vector<std::string> CliOptions::Positional(const std::vector<std::string>& 
     out.push_back(a);
   }
   return out;
+}
+
+bool OpenReported(const std::string& path, const std::function<bool()>& open) {
+  auto* scripted = dynamic_cast<CScriptedPlatform*>(&Platform());
+  const size_t before = scripted ? scripted->Messages().size() : 0;
+  if (open()) return true;
+  if (scripted && scripted->Messages().size() == before) ReportUnknownFormat(path);
+  return false;
 }
 
 std::vector<CliFormat>& Formats() {

@@ -7,7 +7,10 @@
 
 namespace zq {
 
-// The platform's packed bitmap (a bitmap file without its 14-byte file header).
+// The platform's packed bitmap (a bitmap file without its 14-byte file header). Inside the
+// program a transfer holds the picture in this form under this name; the Qt platform hands it
+// to other programs as a whole bitmap file ("image/bmp") and as PNG ("image/png"), and turns
+// their pictures back into this form.
 inline constexpr const char* kFormatPackedBitmap = "image/bmp";
 
 class CDataObject {

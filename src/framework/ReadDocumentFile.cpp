@@ -19,4 +19,12 @@ bool ReadDocumentFile(const std::string& path, Bytes& out, size_t maxBytes) {
   }
 }
 
+std::string RefusalText(const std::string& path, const std::string& text) {
+  return path.empty() ? text : path + "\n\n" + text;
+}
+
+void ReportFileRefused(const std::string& path, const std::string& text) {
+  ShowMessage(RefusalText(path, text));
+}
+
 }  // namespace zq

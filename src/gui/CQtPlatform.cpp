@@ -9,9 +9,11 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QStringList>
 #include <QTimer>
 
+#include "chardata/BitmapImportSource.h"
 #include "gui/DialogFactory.h"
 
 namespace zq {
@@ -87,11 +89,73 @@ bool CQtPlatform::ChooseColor(uint32_t& colour) {
   return true;
 }
 
+namespace {
+
+constexpr const char* kMimeBmp = "image/bmp";
+constexpr const char* kMimePng = "image/png";
+
+QByteArray ToQt(const Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())); }
+Bytes FromQt(const QByteArray& b) { return Bytes(b.begin(), b.end()); }
+
+// Any picture Qt can decode, as a packed bitmap the character editor's grey mapping takes.
+// Transparent parts count as the white paper they were drawn on.
+bool PackedFromImage(QImage image, Bytes& packed) {
+  if (image.isNull()) return false;
+  if (image.hasAlphaChannel()) {
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    image = flat;
+  } else if (image.format() != QImage::Format_Indexed8 && image.format() != QImage::Format_Mono &&
+             image.format() != QImage::Format_MonoLSB) {
+    image = image.convertToFormat(QImage::Format_RGB32);
+  }
+  QByteArray bmp;
+  QBuffer buffer(&bmp);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "BMP")) return false;
+  Bytes file = FromQt(bmp);
+  return BitmapImportSource::PackedFromFile(file.data(), file.size(), packed);
+}
+
+// "image/bmp" from another program: normally a whole bitmap file; a bare packed bitmap is taken
+// too. Both are checked by the same reader the paste uses, so a damaged one is refused here
+// (Qt's reader would take a file cut short and leave the missing rows undefined).
+bool PackedFromBmp(const QByteArray& bytes, Bytes& packed) {
+  Bytes b = FromQt(bytes);
+  if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M') return BitmapImportSource::PackedFromFile(b.data(), b.size(), packed);
+  BitmapImportSource check;
+  if (!check.ParsePacked(b.data(), b.size())) return false;
+  packed = std::move(b);
+  return true;
+}
+
+bool IsPictureFormat(const QString& format) {
+  return format.startsWith("image/") || format == "application/x-qt-image";
+}
+
+}  // namespace
+
 QMimeData* CQtPlatform::ToMime(const CDataObject& data) {
   auto* mime = new QMimeData;
   for (const auto& [format, bytes] : data.Formats()) {
-    QByteArray b(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-    mime->setData(QString::fromStdString(format), b);
+    if (format != kFormatPackedBitmap) {
+      mime->setData(QString::fromStdString(format), ToQt(bytes));
+      continue;
+    }
+    // Other programs read whole files: the bitmap with its file header, and the same picture
+    // as PNG.
+    Bytes file;
+    if (!BitmapImportSource::FileFromPacked(bytes.data(), bytes.size(), file)) continue;
+    QByteArray bmp = ToQt(file);
+    mime->setData(kMimeBmp, bmp);
+    QImage image = QImage::fromData(bmp, "BMP");
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.isNull() && image.save(&buffer, "PNG")) mime->setData(kMimePng, png);
   }
   return mime;
 }
@@ -99,19 +163,20 @@ QMimeData* CQtPlatform::ToMime(const CDataObject& data) {
 CDataObject CQtPlatform::FromMime(const QMimeData* mime) {
   CDataObject data;
   if (!mime) return data;
-  for (const QString& f : mime->formats()) {
-    QByteArray b = mime->data(f);
-    data.SetData(f.toStdString(), Bytes(b.begin(), b.end()));
+  const QStringList formats = mime->formats();
+  for (const QString& f : formats)
+    if (!IsPictureFormat(f)) data.SetData(f.toStdString(), FromQt(mime->data(f)));
+  // A picture comes in as one packed bitmap: the bitmap file when there is one (our own copies
+  // keep their colour numbers that way), else the first picture Qt can decode, PNG first.
+  Bytes packed;
+  bool ok = formats.contains(kMimeBmp) && PackedFromBmp(mime->data(kMimeBmp), packed);
+  if (!ok && formats.contains(kMimePng)) ok = PackedFromImage(QImage::fromData(mime->data(kMimePng)), packed);
+  for (const QString& f : formats) {
+    if (ok) break;
+    if (f.startsWith("image/") && f != kMimeBmp && f != kMimePng) ok = PackedFromImage(QImage::fromData(mime->data(f)), packed);
   }
-  // A picture from another program arrives as a packed bitmap like our own.
-  if (!data.HasFormat(kFormatPackedBitmap) && mime->hasImage()) {
-    QImage img = qvariant_cast<QImage>(mime->imageData());
-    QByteArray bmp;
-    QBuffer buf(&bmp);
-    buf.open(QIODevice::WriteOnly);
-    if (!img.isNull() && img.save(&buf, "BMP") && bmp.size() > 14)
-      data.SetData(kFormatPackedBitmap, Bytes(bmp.begin() + 14, bmp.end()));
-  }
+  if (!ok && mime->hasImage()) ok = PackedFromImage(qvariant_cast<QImage>(mime->imageData()), packed);
+  if (ok) data.SetData(kFormatPackedBitmap, std::move(packed));
   return data;
 }
 

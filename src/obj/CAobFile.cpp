@@ -90,7 +90,14 @@ CAobFile::DecodeResult CAobFile::Decode(const Bytes& file, Content& out) {
   } else if (std::memcmp(tail, "ZQ-AOB02", 8) == 0) {
     out.tailVersion = 2;
   } else {
-    return DecodeResult::NotThisFormat;
+    // A later edition's file keeps the same ending with a higher number.
+    int later = 0;
+    bool digits = std::memcmp(tail, "ZQ-AOB", 6) == 0;
+    for (int i = 6; i < 8 && digits; ++i) {
+      digits = tail[i] >= '0' && tail[i] <= '9';
+      later = later * 10 + (tail[i] - '0');
+    }
+    return digits && later >= 3 ? DecodeResult::NewerVersion : DecodeResult::NotThisFormat;
   }
 
   bool seenZtr = false, seenAnim = false, seenGrp = false, seenLink = false, seenVer = false, reachedEnd = false;
@@ -222,13 +229,12 @@ bool CAobFile::Open(CObjDoc& doc, const std::string& path) {
   switch (Decode(file, content)) {
     case DecodeResult::Ok:
       break;
-    case DecodeResult::NotThisFormat:
-      return false;
     case DecodeResult::NewerVersion:
-      ShowMessage(kMsgNewerVersion);
+      ReportNewerVersion(path);
       return false;
+    case DecodeResult::NotThisFormat:
     case DecodeResult::UnknownFormat:
-      ShowMessage(kMsgUnknownFormat);
+      ReportUnknownFormat(path);
       return false;
   }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/ByteOrder.h"
+#include "framework/ReadDocumentFile.h"
 #include "obj/AnimeData.h"
 #include "obj/ObjSequence.h"
 
@@ -17,9 +18,8 @@ class CAobFile {
  public:
   static constexpr const char* kVersionText = "ZQ-AOB02";
   static constexpr const char* kMsgNotFound = "[%s] is not found.\n";
-  static constexpr const char* kMsgUnknownFormat = "This file is in an unknown format and cannot be read.";
-  static constexpr const char* kMsgNewerVersion =
-      "This file was created using anewer version of ZQ-ZTR-CHARACTER.  Therefore it cannot be read.";
+  static constexpr const char* kMsgUnknownFormat = zq::kMsgUnknownFormat;
+  static constexpr const char* kMsgNewerVersion = zq::kMsgNewerVersion;
 
   // What a file holds, before it is given to a document.
   struct Content {
@@ -36,14 +36,15 @@ class CAobFile {
   // The file's bytes for the document, with `storedLink` in "LINK". False when the link does
   // not fit its length byte.
   static bool Encode(const CObjDoc& doc, const std::string& storedLink, Bytes& out);
-  // Checks and reads the whole file. NotThisFormat: the version text at the end is missing
-  // (refused without a message).
+  // Checks and reads the whole file. NotThisFormat: no "ZQ-AOB" version text at the end (too
+  // short, or some other kind of file). NewerVersion also when the text at the end names
+  // version 3 or later: such a file is refused before its chunks are read.
   static DecodeResult Decode(const Bytes& file, Content& out);
 
   // Save: the link stored relative to the target's folder, written atomically; a failure is
   // reported and leaves the document modified.
   static bool Save(CObjDoc& doc, const std::string& path, const std::string& characterPath);
-  // Open: reads, reports refusals with the fixed messages, fills the document.
+  // Open: reads, reports refusals with the fixed messages naming the file, fills the document.
   static bool Open(CObjDoc& doc, const std::string& path);
 };
 

@@ -67,7 +67,11 @@ bool CLegacyObjFile::Decode(CObjDoc& doc, const Bytes& file) {
 bool CLegacyObjFile::Import(CObjDoc& doc, const std::string& path) {
   Bytes file;
   if (!ReadDocumentFile(path, file)) return false;
-  if (!Decode(doc, file)) return false;
+  if (!Decode(doc, file)) {
+    // A size of none of the layouts, or no used cell: nothing to import, and the user is told.
+    ReportUnknownFormat(path);
+    return false;
+  }
   std::string ext = PathExtension(PathFileName(path));
   std::string named = path.substr(0, path.size() - ext.size()) + ".aob";
   doc.SetPathName(named, true);

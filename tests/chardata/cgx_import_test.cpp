@@ -132,11 +132,11 @@ TEST_F(CgxImportTest, ImportCharacterFileDispatchesAndReports) {
   EXPECT_EQ(bank.Kind(), 1);
   EXPECT_TRUE(m_platform->Messages().empty());
 
-  // Wrong lengths, small or huge, are reported here; the reader alone stays silent.
+  // Wrong lengths, small or huge, are reported here with the file's name.
   for (size_t n : {size_t(10), size_t(0x10100 + 5000)}) {
     m_platform->ClearMessages();
     EXPECT_EQ(ImportCharacterFile(bank, Touch("bad.cgx", n), options), 0) << n;
-    EXPECT_EQ(m_platform->LastMessage(), CCharBank::kMsgUnknownFormat) << n;
+    EXPECT_EQ(m_platform->LastMessage(), (m_dir / "bad.cgx").string() + "\n\n" + CCharBank::kMsgUnknownFormat) << n;
   }
   m_platform->ClearMessages();
   std::string missing = (m_dir / "gone.cgx").string();

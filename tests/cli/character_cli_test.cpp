@@ -54,7 +54,8 @@ TEST(ZqcadCharacters, ErrorsGoToStandardErrorWithTheFixedTexts) {
   ASSERT_TRUE(WriteFileAtomic(dir + "/junk.acg", Bytes(100, 0x11)));
   CliResult junk = RunZqcad({"info", dir + "/junk.acg"}, dir);
   EXPECT_NE(junk.status, 0);
-  EXPECT_EQ(junk.err, "This file is in an unknown format and cannot be read.\n");
+  EXPECT_TRUE(junk.out.empty()) << junk.out;
+  EXPECT_NE(junk.err.find("This file is in an unknown format and cannot be read.\n"), std::string::npos) << junk.err;
 
   CliResult ext = RunZqcad({"info", dir + "/x.xyz"}, dir);
   EXPECT_NE(ext.status, 0);

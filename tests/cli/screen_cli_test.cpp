@@ -6,6 +6,7 @@
 #include "common/AtomicFile.h"
 #include "common/PngFile.h"
 #include "framework/CScriptedPlatform.h"
+#include "palette/PaletteColor.h"
 #include "screen/CScrDoc.h"
 
 using namespace zq;
@@ -32,7 +33,8 @@ struct ScreenFiles {
   std::string acl = dir + "/colours.acl";
   std::string asc = dir + "/map.asc";
 
-  ScreenFiles() {
+  // linkPalette false: the character file names no palette.
+  explicit ScreenFiles(bool linkPalette = true) {
     ScopedScriptedPlatform platform;
     Bytes palette(512, 0);
     PutLE16(&palette[2 * 0x25], 0x001F);
@@ -41,7 +43,7 @@ struct ScreenFiles {
     EXPECT_TRUE(chars.CreateNew(2));
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) chars.Bank().SetPixelEx(8 + x, y, 5, true);
-    chars.SetRelatedPalette(acl);
+    if (linkPalette) chars.SetRelatedPalette(acl);
     EXPECT_TRUE(chars.OnSaveDocument(acg));
     CScrDoc screen;
     EXPECT_TRUE(screen.SetModes(32, 32, false, 2));
@@ -110,6 +112,33 @@ TEST(ZqcadScreens, RenderComposesWithTheLinkedCharactersAndPalette) {
   EXPECT_EQ(px[size_t(20) * 512 + 40], 0u);         // cell (2, 1): black in this palette
 }
 
+TEST(ZqcadScreens, RenderTakesTheGivenPalette) {
+  for (bool linkPalette : {true, false}) {
+    ScreenFiles f(linkPalette);
+    Bytes green(512, 0);
+    PutLE16(&green[2 * 0x25], 0x03E0);
+    ASSERT_TRUE(WriteFileAtomic(f.dir + "/green.acl", green));
+    CliResult r = RunZqcad({"render", f.asc, f.dir + "/map.png", "--palette", f.dir + "/green.acl"}, f.dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    Bytes png;
+    ASSERT_EQ(ReadWholeFile(f.dir + "/map.png", png), ReadResult::Ok);
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    ASSERT_TRUE(DecodePng(png, w, h, px));
+    ASSERT_EQ(w, 256);
+    const PaletteColor c = ExpandColor(0x03E0);
+    const uint32_t want = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+    EXPECT_EQ(px[size_t(10) * 256 + 10], want) << "linked palette: " << linkPalette;  // cell (1, 1)
+    EXPECT_EQ(px[size_t(10) * 256 + 20], 0u) << "linked palette: " << linkPalette;         // cell (2, 1)
+
+    const std::string none = f.dir + "/none.acl";
+    r = RunZqcad({"render", f.asc, f.dir + "/other.png", "--palette", none}, f.dir);
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.err, "[" + none + "] is not found.\n");
+    EXPECT_FALSE(FileExists(f.dir + "/other.png"));
+  }
+}
+
 TEST(ZqcadScreens, ErrorsUseTheFixedTexts) {
   const std::string dir = TempDir();
   CliResult missing = RunZqcad({"info", dir + "/none.asc"}, dir);
@@ -118,7 +147,7 @@ TEST(ZqcadScreens, ErrorsUseTheFixedTexts) {
   ASSERT_TRUE(WriteFileAtomic(dir + "/junk.asc", Bytes(100, 0x11)));
   CliResult junk = RunZqcad({"convert", dir + "/junk.asc", dir + "/out.asc"}, dir);
   EXPECT_NE(junk.status, 0);
-  EXPECT_EQ(junk.err, "This file is in an unknown format and cannot be read.\n");
+  EXPECT_NE(junk.err.find("This file is in an unknown format and cannot be read.\n"), std::string::npos) << junk.err;
   EXPECT_FALSE(FileExists(dir + "/out.asc"));
   CliResult scr = RunZqcad({"convert", dir + "/junk.asc", dir + "/out.scr"}, dir);
   EXPECT_NE(scr.err.find("not supported"), std::string::npos) << scr.err;

@@ -256,17 +256,24 @@ TEST_F(AobTest, ReloadFromDiskDiscardsChanges) {
 
 TEST_F(AobTest, RefusedFilesGetTheFixedMessages) {
   const std::string unknown = CAobFile::kMsgUnknownFormat;
+  const std::string newer = CAobFile::kMsgNewerVersion;
   struct Case {
     const char* name;
     Bytes file;
-    std::string message;  // "" = refused without a message
+    std::string message;  // the fixed text, after the file's path and a blank line
   };
   std::vector<Case> cases;
   auto ztr = FileBuilder::Ztr({{0, 0, 1}});
-  {
+  for (const char* later : {"ZQ-AOB03", "ZQ-AOB07", "ZQ-AOB10", "ZQ-AOB99"}) {
+    // A later edition's file: refused for its version before its chunks are looked at.
     FileBuilder f;
-    f.Standard(ztr, "ZQ-AOB07");
-    cases.push_back({"no known version text at the end", f.out, ""});
+    f.Standard(ztr, later);
+    cases.push_back({later, f.out, newer});
+  }
+  for (const char* other : {"ZQ-AOB00", "ZQ-AOB0x", "ZQ-ACG02", "ZQ-AOB-3", "????????"}) {
+    FileBuilder f;
+    f.Standard(ztr, other);
+    cases.push_back({other, f.out, unknown});
   }
   {
     FileBuilder f;
@@ -358,19 +365,18 @@ TEST_F(AobTest, RefusedFilesGetTheFixedMessages) {
     f.Standard(ztr, "ZQ-AOB03");
     f.w.WriteText("VER ", "ZQ-AOB02");
     f.Add("END ", Bytes{});
-    cases.push_back({"newer version", f.out, CAobFile::kMsgNewerVersion});
+    cases.push_back({"newer version", f.out, newer});
   }
-  cases.push_back({"tiny", Bytes{1, 2, 3}, ""});
+  cases.push_back({"tiny", Bytes{1, 2, 3}, unknown});
+  cases.push_back({"empty", Bytes{}, unknown});
+  cases.push_back({"garbage", Bytes(300, 0x5A), unknown});
 
   for (const Case& c : cases) {
     platform->ClearMessages();
     CObjDoc doc;
     EXPECT_FALSE(OpenBytes(doc, c.file)) << c.name;
-    if (c.message.empty()) {
-      EXPECT_TRUE(platform->Messages().empty()) << c.name << ": " << platform->LastMessage();
-    } else {
-      EXPECT_EQ(platform->LastMessage(), c.message) << c.name;
-    }
+    ASSERT_EQ(platform->Messages().size(), 1u) << c.name;
+    EXPECT_EQ(platform->LastMessage(), dir + "/in.aob\n\n" + c.message) << c.name;
   }
 
   platform->ClearMessages();

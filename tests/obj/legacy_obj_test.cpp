@@ -3,6 +3,7 @@
 
 #include "ObjTestSupport.h"
 #include "common/AtomicFile.h"
+#include "framework/ReadDocumentFile.h"
 #include "obj/CLegacyObjFile.h"
 #include "obj/CObjImportDlg.h"
 
@@ -116,9 +117,16 @@ TEST_F(LegacyTest, LargeFilesOfBothSizesImportAlike) {
 
 TEST_F(LegacyTest, OtherSizesEmptyFilesAndMissingFilesFail) {
   CObjDoc doc;
-  EXPECT_FALSE(doc.Import(Write("odd.obj", Bytes(9233, 0xFF))));
-  EXPECT_FALSE(doc.Import(Write("empty.obj", Bytes(9232, 0))));
-  EXPECT_TRUE(platform->Messages().empty());
+  // Each refusal names the file it refused.
+  const std::pair<const char*, Bytes> refused[] = {
+      {"odd.obj", Bytes(9233, 0xFF)}, {"unused.obj", Bytes(9232, 0)}, {"nothing.obj", Bytes{}}};
+  for (const auto& [name, bytes] : refused) {
+    platform->ClearMessages();
+    const std::string path = Write(name, bytes);
+    EXPECT_FALSE(doc.Import(path)) << name;
+    ASSERT_EQ(platform->Messages().size(), 1u) << name;
+    EXPECT_EQ(platform->LastMessage(), path + "\n\n" + kMsgUnknownFormat) << name;
+  }
   EXPECT_FALSE(doc.Import(dir + "/none.obj"));
   EXPECT_EQ(platform->LastMessage(), "[" + dir + "/none.obj] is not found.\n");
 }
