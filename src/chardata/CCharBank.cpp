@@ -11,6 +11,7 @@
 #include "common/PathRules.h"
 #include "common/TextFormat.h"
 #include "framework/IPlatform.h"
+#include "framework/ReadDocumentFile.h"
 
 namespace zq {
 namespace {
@@ -662,12 +663,12 @@ int CCharBank::Save(const std::string& path) { return LoadOrSave(true, path); }
 int CCharBank::ReadAcg(const std::string& path) {
   Bytes file;
   if (!OpenForRead(path, file)) return 0;
-  return ReadAcgData(file);
+  return ReadAcgData(file, path);
 }
 
-int CCharBank::ReadAcgData(const Bytes& file) {
-  auto unknown = [] {
-    ShowMessage(kMsgUnknownFormat);
+int CCharBank::ReadAcgData(const Bytes& file, const std::string& path) {
+  auto unknown = [&] {
+    ReportUnknownFormat(path);
     return 0;
   };
   ByteReader r(file);
@@ -678,7 +679,7 @@ int CCharBank::ReadAcgData(const Bytes& file) {
   int version = AcgVersionFromText(text);
   if (!r.Text(tag, 4)) return unknown();
   if (version >= 3) {
-    ShowMessage(kMsgNewerVersion);
+    ReportNewerVersion(path);
     return 0;
   }
 
@@ -706,7 +707,7 @@ int CCharBank::ReadAcgData(const Bytes& file) {
 
   if (version == 2) {
     if (total != kSmallPixelStream + kAttributeBytesSize && total != kLargePixelStream + kAttributeBytesSize)
-      return 0;
+      return unknown();
   } else if (pixelBytes != wanted || attrBytes != kAttributeBytesSize ||
              (hasFooter && footerBytes != kLegacyFooterSize)) {
     // Older files get no size check of their own; a cut-off one would be read from its trailer.
@@ -790,10 +791,15 @@ int CCharBank::ReadCgx(const std::string& path) {
   // The three layouts are small: a file far beyond them is refused without reading it in.
   std::error_code ec;
   uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kCgxLength8 + kMaxCgxTrailer) return 0;
+  if (!ec && size > kCgxLength8 + kMaxCgxTrailer) {
+    ReportUnknownFormat(path);
+    return 0;
+  }
   Bytes file;
   if (!OpenForRead(path, file)) return 0;
-  return ReadCgxData(file);
+  int kind = ReadCgxData(file);
+  if (kind == 0) ReportUnknownFormat(path);
+  return kind;
 }
 
 int CCharBank::ReadCgxData(const Bytes& file) {

@@ -69,7 +69,7 @@ public:
   virtual int WriteAcg(const std::string& path);
   // ReadAcg on bytes already in memory (the whole file). The bank is only replaced once the
   // data has been checked, so a refused file leaves it as it was.
-  int ReadAcgData(const Bytes& file);
+  int ReadAcgData(const Bytes& file, const std::string& path = std::string());
   // Appends the pixel stream and the 1024 attribute bytes (no trailer) and keeps the attribute
   // bytes in the bank. 0, with a message, when the bank cannot be stored as a character file.
   int EncodeAcg(Bytes& out);

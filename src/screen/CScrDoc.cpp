@@ -198,8 +198,8 @@ bool CScrDoc::ReadScreenFile(const std::string& path, bool revert) {
   ScreenFileData d;
   switch (DecodeScreenFile(file, d)) {
     case ScreenFileStatus::Ok: break;
-    case ScreenFileStatus::NewerVersion: ShowMessage(kMsgNewerVersion); return false;
-    default: ShowMessage(kMsgUnknownFormat); return false;
+    case ScreenFileStatus::NewerVersion: ReportNewerVersion(path); return false;
+    default: ReportUnknownFormat(path); return false;
   }
 
   DeleteContents();

@@ -11,6 +11,7 @@
 #include "common/AtomicFile.h"
 #include "common/Chunk.h"
 #include "framework/CScriptedPlatform.h"
+#include "framework/ReadDocumentFile.h"
 #include "support/TempFolder.h"
 
 namespace zq {
@@ -169,8 +170,10 @@ TEST_F(AcgFile, SizeThresholdPicksThePixelStream) {
   large.resize(36865 - 24, 0);
   AppendVersion(large, "ZQ-ACG02");
   CCharBank b;
-  EXPECT_EQ(b.Load(Put("l.acg", large)), 0);
-  EXPECT_TRUE(m_platform->Messages().empty());  // a wrong size is refused silently
+  const std::string l = Put("l.acg", large);
+  EXPECT_EQ(b.Load(l), 0);
+  // A wrong size is refused, and the message names the file.
+  EXPECT_EQ(m_platform->LastMessage(), l + "\n\n" + kMsgUnknownFormat);
 
   // A full 8-bit file with an odd trailer length still reads as kind 6.
   Bytes full(65536, 0x42);
@@ -233,9 +236,10 @@ TEST_F(AcgFile, NewerVersionsAreRefusedWithTheirMessage) {
     AppendLink(f, "a.acl");
     AppendVersion(f, text);
     CCharBank bank;
-    EXPECT_EQ(bank.Load(Put("n.acg", f)), 0) << text;
+    const std::string path = Put("n.acg", f);
+    EXPECT_EQ(bank.Load(path), 0) << text;
     EXPECT_EQ(m_platform->LastMessage(),
-              "This file was created using anewer version of ZQ-ZTR-CHARACTER.  Therefore it cannot be read.");
+              path + "\n\nThis file was created using anewer version of ZQ-ZTR-CHARACTER.  Therefore it cannot be read.");
   }
 }
 
@@ -263,16 +267,17 @@ TEST_F(AcgFile, MalformedFilesAreRefusedAndLeaveTheBankAlone) {
       {"no end tag", noEnd, unknown},
       {"attributes ask for too much", tooManyEight, unknown},
       {"version 1 cut short", cutV1, unknown},
-      {"version 2 cut short", withVersion(Bytes(20000, 0x20), "ZQ-ACG02"), ""},
-      {"version 2 attributes cut", withVersion(Bytes(33000, 0x20), "ZQ-ACG02"), ""},
+      {"version 2 cut short", withVersion(Bytes(20000, 0x20), "ZQ-ACG02"), unknown},
+      {"version 2 attributes cut", withVersion(Bytes(33000, 0x20), "ZQ-ACG02"), unknown},
   };
   for (const Case& k : cases) {
     m_platform->ClearMessages();
     CCharBank bank;
     bank.CreateBank(32, 32, 8, kBankFourBit);
     bank.PenDot(5, 5, 3, 3);
-    EXPECT_EQ(bank.Load(Put("bad.acg", k.data)), 0) << k.name;
-    EXPECT_EQ(m_platform->LastMessage(), k.message) << k.name;
+    const std::string path = Put("bad.acg", k.data);
+    EXPECT_EQ(bank.Load(path), 0) << k.name;
+    EXPECT_EQ(m_platform->LastMessage(), path + "\n\n" + k.message) << k.name;
     EXPECT_EQ(bank.GetPixel(5, 5), 0x33) << k.name;
     std::string link;
     int version;

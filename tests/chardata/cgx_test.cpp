@@ -12,6 +12,7 @@
 #include "chardata/CgxFile.h"
 #include "common/AtomicFile.h"
 #include "framework/CScriptedPlatform.h"
+#include "framework/ReadDocumentFile.h"
 #include "support/TempFolder.h"
 
 namespace zq {
@@ -191,9 +192,12 @@ TEST_F(CgxFileTest, FilesOfOtherLengthsAreRefusedAndLeaveTheBank) {
     bank.CreateBank(32, 32, 8, kBankFourBit);
     bank.PenDot(5, 5, 3, 3);
     m_platform->ClearMessages();
-    EXPECT_EQ(bank.Load(Put("bad.cgx", Bytes(n, 0x11))), 0) << n;
+    const std::string path = Put("bad.cgx", Bytes(n, 0x11));
+    EXPECT_EQ(bank.Load(path), 0) << n;
     EXPECT_EQ(bank.GetPixel(5, 5), 0x33) << n;
-    EXPECT_TRUE(m_platform->Messages().empty()) << n;
+    // Refused with the message that names the file.
+    ASSERT_EQ(m_platform->Messages().size(), 1u) << n;
+    EXPECT_EQ(m_platform->LastMessage(), path + "\n\n" + kMsgUnknownFormat) << n;
   }
   CCharBank bank;
   std::string missing = PathOf("none.cgx");

@@ -176,8 +176,9 @@ TEST_F(ScreenFiles, RefusedFilesLeaveNothingBehind) {
     platform->ClearMessages();
     CScrDoc doc;
     doc.SetCell(0, 0, Cell(7));
-    EXPECT_FALSE(doc.ReadScreenFile(Write("bad.asc", c.bytes)));
-    EXPECT_EQ(platform->LastMessage(), c.message);
+    const std::string path = Write("bad.asc", c.bytes);
+    EXPECT_FALSE(doc.ReadScreenFile(path));
+    EXPECT_EQ(platform->LastMessage(), path + "\n\n" + c.message);
     EXPECT_EQ(doc.Width(), 64);  // the document is as it was
     EXPECT_EQ(doc.Cell(0, 0).character, 7);
   }
