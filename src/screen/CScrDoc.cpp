@@ -392,8 +392,9 @@ int CScrDoc::CachedCharacters() const {
   return int(std::count_if(m_cache.begin(), m_cache.end(), [](const CachedCharacter& c) { return c.state != 0; }));
 }
 
-void CScrDoc::BeginFetch() {
-  const std::string link = LinkPath(0);
+void CScrDoc::BeginFetch() { BeginFetch(LinkPath(0)); }
+
+void CScrDoc::BeginFetch(const std::string& link) {
   if (!PathEqualNoCase(link, m_cacheLink)) {
     for (auto& c : m_cache) c.state = 0;
     m_cacheLink = link;
@@ -445,6 +446,12 @@ void CScrDoc::ComposeFloating() {
 void CScrDoc::ComposePicture(CScrMap& picture) {
   BeginFetch();
   picture.ComposeAll(ComposeMode(), *this);
+}
+
+void CScrDoc::ComposePicture(CScrMap& picture, const std::string& characterPath) {
+  BeginFetch(characterPath);
+  picture.ComposeAll(ComposeMode(), *this);
+  BeginFetch();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -175,6 +175,8 @@ public:
   bool IsBeingDragged() const { return m_beingDragged; }
   // Composes a picture of cells (for drag previews) with this screen's characters and modes.
   void ComposePicture(CScrMap& picture);
+  // The same with the characters of another file (a block dragged in from it).
+  void ComposePicture(CScrMap& picture, const std::string& characterPath);
 
   // ---- tools
   void SetPaletteOfRect(PixelRect cells, int palette);
@@ -222,6 +224,7 @@ private:
 
   const uint8_t* Character(int c) override;
   void BeginFetch();
+  void BeginFetch(const std::string& link);
   bool FetchFromDocument(int c, uint8_t pixels[64]);
   void ComposeFloating();
   bool FillBlockData(CDataObject& data, const CPoint* grab) const;

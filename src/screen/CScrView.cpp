@@ -471,7 +471,9 @@ bool CScrView::AcceptDrag(const CDataObject& data, CPoint p) {
   if (m_dragPicture.Width() != block.width || m_dragPicture.Height() != block.height || old.IsEmpty()) {
     m_dragPicture.Create(block.width, block.height);
     m_dragPicture.Cells() = doc->CellsFromBlock(block, onlyData);
-    doc->ComposePicture(m_dragPicture);
+    // The block's characters come from its own file, which the drop makes the screen's link.
+    if (block.path0.empty()) doc->ComposePicture(m_dragPicture);
+    else doc->ComposePicture(m_dragPicture, block.path0);
   }
   // Where the drop would place it: the pointer plus the block's offset from the grab point.
   const CPoint px = ClientToMapPixel(p);
