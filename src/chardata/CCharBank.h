@@ -15,6 +15,7 @@
 #include "chardata/CharAttr.h"
 #include "chardata/PointStack.h"
 #include "common/ByteOrder.h"
+#include "framework/ReadDocumentFile.h"
 #include "framework/Geometry.h"
 
 namespace zq {
@@ -30,10 +31,9 @@ public:
   // Bytes per character in ReadCharacters / WriteCharacters: 64 pixels and the attribute byte.
   static constexpr size_t kCellRecordSize = 65;
 
-  static constexpr const char* kMsgNotFound = "[%s] is not found.\n";
-  static constexpr const char* kMsgUnknownFormat = "This file is in an unknown format and cannot be read.";
-  static constexpr const char* kMsgNewerVersion =
-      "This file was created using anewer version of ZQ-ZTR-CHARACTER.  Therefore it cannot be read.";
+  static constexpr const char* kMsgNotFound = zq::kMsgNotFound;
+  static constexpr const char* kMsgUnknownFormat = zq::kMsgUnknownFormat;
+  static constexpr const char* kMsgNewerVersion = zq::kMsgNewerVersion;
 
   CCharBank();
   ~CCharBank() override;

@@ -247,10 +247,7 @@ bool CCadDoc::TryAgain() {
   const std::string path = GetPathName();
   // A document that was never saved has nothing to go back to, even when a file of its
   // proposed name exists; keep it.
-  if (path.empty() || !HasFile() || !FileExists(path)) {
-    ShowMessage(Format(CCharBank::kMsgNotFound, path.c_str()));
-    return false;
-  }
+  if (!CheckFileToRevertTo()) return false;
   if (!ReplaceFromFile(path)) return false;
   UpdateAllViews(nullptr, kHintTitle);
   UpdateAllViews(nullptr, kHintRepaintAll);

@@ -10,6 +10,7 @@
 #include "framework/CView.h"
 #include "framework/CWinApp.h"
 #include "framework/IPlatform.h"
+#include "framework/ReadDocumentFile.h"
 #include "common/AtomicFile.h"
 
 namespace zq {
@@ -121,6 +122,12 @@ bool CDocument::DoSave(const std::string& path, bool replace) {
   if (replace && !PathEqualNoCase(target, m_path)) SetPathName(target);
   if (replace || PathEqualNoCase(target, m_path)) m_hasFile = true;
   return true;
+}
+
+bool CDocument::CheckFileToRevertTo() const {
+  if (!m_path.empty() && m_hasFile && FileExists(m_path)) return true;
+  ReportNotFound(m_path);
+  return false;
 }
 
 bool CDocument::DoFileSave() {

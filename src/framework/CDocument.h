@@ -31,6 +31,9 @@ public:
   // on disk under the proposed name.
   bool HasFile() const { return m_hasFile; }
   void SetHasFile(bool hasFile) { m_hasFile = hasFile; }
+  // Try Again: true when the document's own file is there to go back to; otherwise says the
+  // file is not found, and the document is to stay as it is.
+  bool CheckFileToRevertTo() const;
   void SetEmbedded(bool e) { m_embedded = e; }
 
   CDocTemplate* GetDocTemplate() const { return m_template; }

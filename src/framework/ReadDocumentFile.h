@@ -9,12 +9,15 @@
 
 namespace zq {
 
+inline constexpr const char* kMsgNotFound = "[%s] is not found.\n";
 inline constexpr const char* kMsgUnknownFormat = "This file is in an unknown format and cannot be read.";
 inline constexpr const char* kMsgNewerVersion =
     "This file was created using anewer version of ZQ-ZTR-CHARACTER.  Therefore it cannot be read.";
 
 // The whole file (at most maxBytes from its start); false after the message.
 bool ReadDocumentFile(const std::string& path, Bytes& out, size_t maxBytes = SIZE_MAX);
+// "[%s] is not found.\n" with the path.
+void ReportNotFound(const std::string& path);
 // The message for a file that exists but cannot be read.
 void ReportOpenFailure(const std::string& path, const std::string& reason);
 

@@ -17,7 +17,7 @@ class CObjDoc;
 class CAobFile {
  public:
   static constexpr const char* kVersionText = "ZQ-AOB02";
-  static constexpr const char* kMsgNotFound = "[%s] is not found.\n";
+  static constexpr const char* kMsgNotFound = zq::kMsgNotFound;
   static constexpr const char* kMsgUnknownFormat = zq::kMsgUnknownFormat;
   static constexpr const char* kMsgNewerVersion = zq::kMsgNewerVersion;
 

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "common/PathRules.h"
-#include "common/AtomicFile.h"
 #include "common/TextFormat.h"
 #include "framework/CCmdTarget.h"
 #include "framework/IPlatform.h"
@@ -132,10 +131,7 @@ bool CObjDoc::OnUpdateCommand(CCmdUI& ui) {
 bool CObjDoc::ReloadFromDisk() {
   std::string path = GetPathName();
   // Nothing to go back to (never saved, or the file has gone): the document stays as it is.
-  if (path.empty() || !HasFile() || !FileExists(path)) {
-    ShowMessage(Format(CAobFile::kMsgNotFound, path.c_str()));
-    return false;
-  }
+  if (!CheckFileToRevertTo()) return false;
   m_cache.Clear();
   InitNew();
   bool ok = CAobFile::Open(*this, path);

@@ -229,11 +229,7 @@ bool CScrDoc::ReadScreenFile(const std::string& path, bool revert) {
 
 bool CScrDoc::TryAgain() {
   // Nothing to go back to (never saved, or the file has gone): the document stays as it is.
-  const std::string path = GetPathName();
-  if (path.empty() || !HasFile() || !FileExists(path)) {
-    ShowMessage(Format(kMsgNotFound, path.c_str()));
-    return false;
-  }
+  if (!CheckFileToRevertTo()) return false;
   DiscardFloating();
   m_history.Reset(m_map);
   return ReadScreenFile(GetPathName(), true);

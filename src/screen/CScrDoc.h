@@ -14,6 +14,7 @@
 #include "common/ByteOrder.h"
 #include "framework/CDataObject.h"
 #include "framework/CDocument.h"
+#include "framework/ReadDocumentFile.h"
 #include "framework/Geometry.h"
 #include "screen/CScrMap.h"
 #include "screen/CScrUndoHistory.h"
@@ -41,10 +42,9 @@ class CScrDoc : public CDocument, private IScrCharacterSource {
 public:
   static constexpr int kMaxLinkLength = 259;
   static constexpr const char* kNewNameFormat = "ZQ-ZTR-CAD%d.ASC";
-  static constexpr const char* kMsgNotFound = "[%s] is not found.\n";
-  static constexpr const char* kMsgUnknownFormat = "This file is in an unknown format and cannot be read.";
-  static constexpr const char* kMsgNewerVersion =
-      "This file was created using anewer version of ZQ-ZTR-CHARACTER.  Therefore it cannot be read.";
+  static constexpr const char* kMsgNotFound = zq::kMsgNotFound;
+  static constexpr const char* kMsgUnknownFormat = zq::kMsgUnknownFormat;
+  static constexpr const char* kMsgNewerVersion = zq::kMsgNewerVersion;
   static constexpr const char* kMsgBitModeMixed =
       "Characters with different bit mode are mixed in the character window and the screen window, "
       "which are to be arranged.  Do you want to continue arranging?";
