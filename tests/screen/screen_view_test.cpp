@@ -381,3 +381,32 @@ TEST_F(ScreenView, ActivationTellsTheApplication) {
   EXPECT_TRUE(stamp.Checked());
   EXPECT_EQ(CScrView::ContextMenu()[2].children[15].text, "PaletteF");
 }
+
+TEST_F(ScreenView, ABlockDraggedInShowsTheCharactersOfItsOwnFile) {
+  std::array<uint32_t, 256> colours{};
+  colours[0x05] = RGB(10, 20, 30);
+  colours[0x07] = RGB(70, 80, 90);
+  link.palettes["/work/p.acl"] = colours;
+  // Character 1 is colour 5 in this screen's file and colour 7 in the other one.
+  CCadDoc& own = link.AddCharacters(kChars, 2, "/work/p.acl");
+  CCadDoc& other = link.AddCharacters("/work/other.acg", 2, "/work/p.acl");
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      own.Bank().SetPixelEx(8 + x, y, 5, true);
+      other.Bank().SetPixelEx(8 + x, y, 7, true);
+    }
+  doc.SetLinkPath(0, kChars);
+  doc.SetModes(32, 32, false, 2);
+  CScrDoc source;
+  source.SetLinkPath(0, "/work/other.acg");
+  source.SetModes(32, 32, false, 2);
+  source.SetCell(0, 0, Cell(1));
+  source.Lift(PixelRect(0, 0, 0, 0));
+  CDataObject data;
+  ASSERT_TRUE(source.CopyFloatingForDrag(data, CPoint(4, 4)));
+  ASSERT_NE(view.OnDragEnter(data, 0, At(3, 3)), DROPEFFECT_NONE);
+  ASSERT_EQ(view.DragTarget(), PixelRect(3, 3, 3, 3));
+  const int c = 24;  // zoom 3
+  CSurface s = Paint(CRect(0, 0, 8 * c, 8 * c));
+  EXPECT_EQ(PixelToColorRef(s.Pixel(3 * c + 5, 3 * c + 5)), RGB(70, 80, 90));
+}
