@@ -24,6 +24,7 @@
 #include "framework/CSettingsStore.h"
 #include "framework/CView.h"
 #include "framework/IPlatform.h"
+#include "framework/ReadDocumentFile.h"
 #include "app/CScrFrame.h"
 #include "chardata/CBmpImportDlg.h"
 #include "chardata/CCgxImportDlg.h"
@@ -228,8 +229,22 @@ CDocument* CCadApp::ActivateIfOpen(CDocTemplate* t, const std::string& path) {
   return doc;
 }
 
+bool CCadApp::IsBeingOpened(const std::string& path) const {
+  const std::string absolute = MakeAbsolutePath(path);
+  for (const std::string& p : m_opening)
+    if (PathEqualNoCase(p, absolute)) return true;
+  return false;
+}
+
 CDocument* CCadApp::OpenDocumentFile(const std::string& path) {
   if (PathExtension(path).empty() || !m_tpl[0]) return nullptr;
+  // A file whose links lead back to itself is opened once.
+  if (IsBeingOpened(path)) return nullptr;
+  m_opening.push_back(MakeAbsolutePath(path));
+  struct Opened {
+    std::vector<std::string>& opening;
+    ~Opened() { opening.pop_back(); }
+  } opened{m_opening};
   if (ExtensionIs(path, ".acg") || ExtensionIs(path, ".cgx")) {
     if (CDocument* d = ActivateIfOpen(m_tpl[0], path)) return d;
     return m_tpl[0]->OpenDocumentFile(path, true);
@@ -591,7 +606,14 @@ std::vector<std::string> CCadApp::OpenCharacterPaths() {
 }
 
 void CCadApp::OpenCharacterDocument(const std::string& path) {
-  if (!FindCharacterDocument(path)) OpenDocumentFile(path);
+  // A link is opened only as the character file it stands for: a link naming a screen or an
+  // OBJ file would open that document and follow its links in turn.
+  if (!ExtensionIs(path, ".acg") && !ExtensionIs(path, ".cgx")) {
+    ShowMessage(RefusalText(path, kMsgLinkNotCharacterFile), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  if (FindCharacterDocument(path) || IsBeingOpened(path)) return;
+  OpenDocumentFile(path);
 }
 
 std::vector<CObjDoc*> CCadApp::ObjDocuments() const {

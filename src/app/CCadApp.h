@@ -202,6 +202,8 @@ private:
   void CreateTemplates();
   void CreatePreviewProject();
   CDocument* ActivateIfOpen(CDocTemplate* t, const std::string& path);
+  // Whether the file is being opened now (its document may be following its links).
+  bool IsBeingOpened(const std::string& path) const;
   // A new character document filled by `fill`, shown in a window; destroyed when it fails.
   CDocument* ImportCharacterDocument(const std::function<bool(CCadDoc&)>& fill);
 
@@ -219,6 +221,9 @@ private:
   std::map<class CFrameWnd*, CPlacement> m_beforeFixed;
   bool m_colorChangeBarShown = false;
   CDocTemplate* m_tpl[8] = {};
+  // Absolute paths of the files being opened, outermost first: a link that names one of them
+  // is not followed again.
+  std::vector<std::string> m_opening;
   CDocument* m_previewDoc = nullptr;
   std::string m_dragFormat;
   std::string m_bgPreviewPalette = "New1.dcl";

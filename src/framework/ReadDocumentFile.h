@@ -13,6 +13,9 @@ inline constexpr const char* kMsgNotFound = "[%s] is not found.\n";
 inline constexpr const char* kMsgUnknownFormat = "This file is in an unknown format and cannot be read.";
 inline constexpr const char* kMsgNewerVersion =
     "This file was created using anewer version of ZQ-ZTR-CHARACTER.  Therefore it cannot be read.";
+// A document's character link that names a file of another kind; the link is not opened.
+inline constexpr const char* kMsgLinkNotCharacterFile =
+    "The linked character file is not a \".acg\" or \".cgx\" file and is not opened.";
 
 // The whole file (at most maxBytes from its start); false after the message.
 bool ReadDocumentFile(const std::string& path, Bytes& out, size_t maxBytes = SIZE_MAX);

@@ -23,7 +23,8 @@ class IObjAppLink {
   virtual CCadDoc* FindCharacterDocument(const std::string& /*path*/) { return nullptr; }
   // Paths of all open character documents (the property and import dialogs list them).
   virtual std::vector<std::string> OpenCharacterPaths() { return {}; }
-  // Opens a character document by path as File Open would (after an OBJ file was loaded).
+  // Opens a character document by path as File Open would (after an OBJ file was loaded);
+  // only a ".acg" or ".cgx" file, never one being opened already.
   virtual void OpenCharacterDocument(const std::string& /*path*/) {}
 
   // Character `number` (4-bit character numbers) of the character document at `path` as an

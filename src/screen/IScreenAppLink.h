@@ -59,7 +59,8 @@ public:
   // Full paths of the open character documents, in the order of their document type.
   virtual std::vector<std::string> CharacterDocumentPaths() { return {}; }
   // Opens a character file through the application's ordinary open operation (activating it
-  // when it is open already).
+  // when it is open already). Only a ".acg" or ".cgx" file is opened; a link naming any other
+  // file, or a file being opened already, is not followed.
   virtual void OpenCharacterDocument(const std::string& /*path*/) {}
   // The running number of new screens, for "ZQ-ZTR-CAD%d.ASC": 1, then 2, ...
   virtual int NextNewScreenNumber() { return ++m_newCount; }
