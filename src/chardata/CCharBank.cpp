@@ -660,9 +660,30 @@ int CCharBank::Load(const std::string& path) { return LoadOrSave(false, path); }
 
 int CCharBank::Save(const std::string& path) { return LoadOrSave(true, path); }
 
+namespace {
+
+// A character file no longer than the largest of its kind; a longer one is refused as of
+// unknown format without being read.
+bool ReadBoundedCharacterFile(const std::string& path, size_t largest, Bytes& data) {
+  std::string error;
+  bool tooLarge = false;
+  switch (ReadWholeFileAtMost(path, largest, data, tooLarge, &error)) {
+    case ReadResult::Ok: return true;
+    case ReadResult::NotFound: ShowMessage(Format(kMsgNotFound, path.c_str())); return false;
+    default:
+      if (tooLarge)
+        ReportUnknownFormat(path);
+      else
+        ShowMessage(Format("[%s] cannot be read.\n%s", path.c_str(), error.c_str()));
+      return false;
+  }
+}
+
+}  // namespace
+
 int CCharBank::ReadAcg(const std::string& path) {
   Bytes file;
-  if (!OpenForRead(path, file)) return 0;
+  if (!ReadBoundedCharacterFile(path, kLargestAcgFile, file)) return 0;
   return ReadAcgData(file, path);
 }
 
@@ -789,14 +810,9 @@ int CCharBank::WriteAcg(const std::string& path) {
 
 int CCharBank::ReadCgx(const std::string& path) {
   // The three layouts are small: a file far beyond them is refused without reading it in.
-  std::error_code ec;
-  uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kCgxLength8 + kMaxCgxTrailer) {
-    ReportUnknownFormat(path);
-    return 0;
-  }
+  static_assert(kLargestCgxFile == kCgxLength8 + kMaxCgxTrailer);
   Bytes file;
-  if (!OpenForRead(path, file)) return 0;
+  if (!ReadBoundedCharacterFile(path, kLargestCgxFile, file)) return 0;
   int kind = ReadCgxData(file);
   if (kind == 0) ReportUnknownFormat(path);
   return kind;

@@ -23,7 +23,7 @@ int ImportCharacterFile(CCharBank& bank, const std::string& path, const Characte
     std::error_code ec;
     uintmax_t size = std::filesystem::file_size(path, ec);
     Bytes file;
-    if (ec || size <= kCgxLength8 + 4096) {
+    if (ec || size <= kLargestCgxFile) {
       if (!bank.OpenForRead(path, file)) return 0;
       kind = bank.ReadCgxData(file);
     }

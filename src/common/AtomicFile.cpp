@@ -115,8 +115,12 @@ bool FileExists(const std::string& path) {
 
 std::string SaveTemporaryPrefix(const std::string& path) { return TempPrefix(PathFileName(path)); }
 
-ReadResult ReadFilePrefix(const std::string& path, size_t maxBytes, Bytes& out, std::string* error) {
+namespace {
+
+ReadResult ReadRegularFile(const std::string& path, size_t maxBytes, bool refuseLonger, Bytes& out,
+                           bool* tooLarge, std::string* error) {
   out.clear();
+  if (tooLarge) *tooLarge = false;
   // Not blocking: a named pipe in a file's place must not wait for a writer.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
@@ -132,6 +136,12 @@ ReadResult ReadFilePrefix(const std::string& path, size_t maxBytes, Bytes& out, 
   }
   if (!S_ISREG(st.st_mode)) {
     if (error) *error = S_ISDIR(st.st_mode) ? "Is a directory" : "Not a regular file";
+    ::close(fd);
+    return ReadResult::Failed;
+  }
+  if (refuseLonger && uintmax_t(st.st_size) > maxBytes) {
+    if (tooLarge) *tooLarge = true;
+    if (error) *error = "The file is larger than any file of its kind";
     ::close(fd);
     return ReadResult::Failed;
   }
@@ -153,6 +163,17 @@ ReadResult ReadFilePrefix(const std::string& path, size_t maxBytes, Bytes& out, 
   out.resize(got);
   ::close(fd);
   return ReadResult::Ok;
+}
+
+}  // namespace
+
+ReadResult ReadFilePrefix(const std::string& path, size_t maxBytes, Bytes& out, std::string* error) {
+  return ReadRegularFile(path, maxBytes, false, out, nullptr, error);
+}
+
+ReadResult ReadWholeFileAtMost(const std::string& path, size_t maxBytes, Bytes& out, bool& tooLarge,
+                               std::string* error) {
+  return ReadRegularFile(path, maxBytes, true, out, &tooLarge, error);
 }
 
 ReadResult ReadWholeFile(const std::string& path, Bytes& out, std::string* error) {

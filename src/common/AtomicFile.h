@@ -14,6 +14,12 @@ enum class ReadResult { Ok, NotFound, Failed };
 ReadResult ReadWholeFile(const std::string& path, Bytes& out, std::string* error = nullptr);
 // Reads at most maxBytes from the start of a file; never the rest of a long one.
 ReadResult ReadFilePrefix(const std::string& path, size_t maxBytes, Bytes& out, std::string* error = nullptr);
+// Reads the whole file when it is at most maxBytes long. A longer file is not read at all: the
+// result is Failed with `tooLarge` set.
+ReadResult ReadWholeFileAtMost(const std::string& path, size_t maxBytes, Bytes& out, bool& tooLarge,
+                               std::string* error = nullptr);
+// Every read opens without waiting and refuses anything but a regular file (a folder, a named
+// pipe, a socket, a device) before reading, with the reason in `error`.
 
 // `error` gets the system's text on failure. Temporary files that an interrupted save of
 // the same file left behind are removed.

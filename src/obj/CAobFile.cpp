@@ -137,8 +137,10 @@ CAobFile::DecodeResult CAobFile::Decode(const Bytes& file, Content& out) {
       // Every animation takes at least five bytes, so a larger count cannot be real.
       if (!ReadVarInt(body, count) || count > body.Remaining() / 5) return DecodeResult::UnknownFormat;
       for (uint32_t i = 0; i < count; ++i) {
-        if (i >= out.animes.size()) out.animes.emplace_back();
-        AnimeData& a = out.animes[i];
+        // Animations beyond what a document holds are read and dropped, as frames are.
+        AnimeData dropped;
+        if (i < kLargestAobAnimations && i >= out.animes.size()) out.animes.emplace_back();
+        AnimeData& a = i < kLargestAobAnimations ? out.animes[i] : dropped;
         uint16_t x, y;
         uint32_t frames = 0;
         if (!body.U16(x) || !body.U16(y) || !ReadVarInt(body, frames) || frames > body.Remaining() / 4)
@@ -221,6 +223,13 @@ bool CAobFile::Save(CObjDoc& doc, const std::string& path, const std::string& ch
   doc.Notify(nullptr, kObjHintTitle);
   return true;
 }
+
+// The largest file read holds every sequence a document can have with the most entries a count
+// byte gives, and the most animations a document keeps with the most frames each.
+static_assert(kLargestAobFile >= (8 + 2 + size_t(CObjDoc::kMaxSequences) * (1 + 255 * 6)) +
+                                     (8 + 3 + kLargestAobAnimations * (4 + 2 + AnimeData::kMaxFrames * 4)) +
+                                     (8 + 2 + size_t(CObjDoc::kMaxSequences) * (1 + 255)) + 9 +
+                                     (8 + 2 + 255) + 16 + 8);
 
 bool CAobFile::Open(CObjDoc& doc, const std::string& path) {
   Bytes file;

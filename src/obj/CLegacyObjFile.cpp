@@ -64,6 +64,8 @@ bool CLegacyObjFile::Decode(CObjDoc& doc, const Bytes& file) {
   return true;
 }
 
+static_assert(kLargestLegacyObjFile == CLegacyObjFile::kLargeSizeAlt);
+
 bool CLegacyObjFile::Import(CObjDoc& doc, const std::string& path) {
   Bytes file;
   if (!ReadDocumentFile(path, file)) return false;

@@ -1,6 +1,10 @@
 #include "screen/ScrImport.h"
 
+#include "framework/ReadDocumentFile.h"
+
 namespace zq {
+
+static_assert(kLargestScrFile == kScrFileBytes);
 
 CPoint ScrEntryCell(int k) {
   const int block = k / 1024, i = k % 1024;

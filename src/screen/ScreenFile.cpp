@@ -4,11 +4,16 @@
 #include <cstring>
 
 #include "common/Chunk.h"
+#include "framework/ReadDocumentFile.h"
 
 namespace zq {
 namespace {
 
 constexpr size_t kMaxLinkText = 259;
+
+// The largest map (rotation mode, 128 x 128 cells of one byte), its clear mask and every chunk
+// written, with the longest link kept.
+static_assert(kLargestAscFile >= 128 * 128 + (8 + 128 * 128 / 8) + (8 + kMaxLinkText + 1) + 10 + 12 + 16 + 8);
 
 size_t MapBytes(int width, int height, bool rotation) {
   return size_t(width) * size_t(height) * (rotation ? 1 : 2);
