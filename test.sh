@@ -33,3 +33,16 @@ export XDG_CONFIG_HOME="$(mktemp -d)"
 export XDG_RUNTIME_DIR="$(mktemp -d)"
 chmod 700 "$XDG_RUNTIME_DIR"
 ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(nproc)"
+# A short fuzz pass when clang and libFuzzer are at hand (they are optional: ./fuzz.sh runs
+# the long one).
+fuzz_probe=$(mktemp -d)
+if command -v clang++ >/dev/null &&
+   printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' \
+     >"$fuzz_probe/probe.cpp" &&
+   clang++ -fsanitize=fuzzer,address,undefined "$fuzz_probe/probe.cpp" -o "$fuzz_probe/probe" >/dev/null 2>&1; then
+  rm -rf "$fuzz_probe"
+  ./fuzz.sh "${FUZZ_SECONDS:-4}"
+else
+  rm -rf "$fuzz_probe"
+  echo "test.sh: clang++ with libFuzzer not found; the fuzz pass was skipped"
+fi

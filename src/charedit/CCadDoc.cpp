@@ -959,6 +959,8 @@ PixelRect CCadDoc::DropRect(const CDataObject& data, CPoint p, int tool) const {
 bool CCadDoc::AcceptsDrop(const CDataObject& data, CPoint p, int tool) const {
   PixelRect r = DropRect(data, p, tool);
   if (r.IsEmpty()) return false;
+  // A block that would float wholly outside the bank could never be reached again.
+  if (Intersect(r, BankPixels()).IsEmpty()) return false;
   if (tool != kToolReorder) return true;
   // Reordering moves characters between cells of one bit mode, inside the bank.
   ScreenCellsInfo info;

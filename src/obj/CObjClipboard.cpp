@@ -104,11 +104,17 @@ Bytes CObjClipboard::EncodeMarker(const Marker& m) {
 
 bool CObjClipboard::DecodeMarker(const Bytes& data, Marker& out) {
   if (data.size() < 20) return false;
-  out.x = int32_t(GetLE32(data.data() + 0));
-  out.y = int32_t(GetLE32(data.data() + 4));
-  out.widthMinus1 = int32_t(GetLE32(data.data() + 8));
-  out.heightMinus1 = int32_t(GetLE32(data.data() + 12));
-  out.kind = int32_t(GetLE32(data.data() + 16));
+  Marker m;
+  m.x = int32_t(GetLE32(data.data() + 0));
+  m.y = int32_t(GetLE32(data.data() + 4));
+  m.widthMinus1 = int32_t(GetLE32(data.data() + 8));
+  m.heightMinus1 = int32_t(GetLE32(data.data() + 12));
+  m.kind = int32_t(GetLE32(data.data() + 16));
+  // Offsets and sizes no window produces would only overflow the drop arithmetic.
+  const auto offsetOk = [](int v) { return v >= -kMaxMarkerReach && v <= kMaxMarkerReach; };
+  const auto sizeOk = [](int v) { return v >= -1 && v <= kMaxMarkerReach; };
+  if (!offsetOk(m.x) || !offsetOk(m.y) || !sizeOk(m.widthMinus1) || !sizeOk(m.heightMinus1)) return false;
+  out = m;
   return true;
 }
 

@@ -26,6 +26,8 @@ class CObjClipboard {
   static constexpr size_t kScreenDataHeader = 8 + 2 * kPathField;  // 528
   static constexpr int kMarkerObj = 2;
   static constexpr int kMarkerAnime = 3;
+  // Marker offsets beyond this many dots, and sizes beyond it or below -1, are refused.
+  static constexpr int kMaxMarkerReach = 1 << 20;
 
   // The 20-byte rectangle record that travels with every block.
   struct Marker {
@@ -47,6 +49,7 @@ class CObjClipboard {
   static bool DecodeScreenCells(const Bytes& data, ObjBlock& out);
 
   static Bytes EncodeMarker(const Marker& m);
+  // False, leaving `out` alone, for fewer than 20 bytes or numbers beyond kMaxMarkerReach.
   static bool DecodeMarker(const Bytes& data, Marker& out);
 
   // n and n (sequence, duration) pairs, allocated with 8 n + 12 bytes.

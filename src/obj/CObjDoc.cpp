@@ -870,6 +870,26 @@ bool CObjDoc::CutSelection(int seq, CObjSelection& sel, CDataObject& out) {
 }
 
 namespace {
+// Where the editor keeps an OBJ: -128 to 127 dots from the sequence origin each way. A block's
+// positions come from outside, so they are summed wide and held to that range.
+constexpr int64_t kObjMinPos = -128;
+constexpr int64_t kObjMaxPos = 127;
+
+int32_t PlacedPos(int64_t offset, int64_t recordPos) {
+  return int32_t(std::clamp(offset + recordPos, kObjMinPos, kObjMaxPos));
+}
+
+// The fields that select palettes, parameters and priorities stay inside what the console has.
+ObjEntry Sanitized(const ObjEntry& record) {
+  ObjEntry e = record;
+  e.palette = uint8_t(e.palette & 15);
+  e.affineIndex = uint8_t(e.affineIndex & 31);
+  e.priority = int16_t(std::clamp<int>(e.priority, 0, 3));
+  e.colorMode = e.colorMode == 3 ? 3 : 2;
+  e.attrFlags = uint16_t(e.attrFlags & kObjAttrFlagMask);
+  return e;
+}
+
 // The block a data object carries: screen cells first, then OBJ entries.
 bool BlockOf(const CDataObject& data, ObjBlock& block) {
   if (const Bytes* cells = data.GetData(CObjClipboard::kFormatScreenData))
@@ -898,7 +918,13 @@ bool CObjDoc::AcceptsDrop(const CDataObject& data) {
 
 CPoint CObjDoc::DropPoint(CPoint client, CPoint scroll, int zoom, int markerX, int markerY) {
   if (zoom < 1) zoom = 1;
-  return CPoint((client.x + scroll.x) / zoom + markerX - 128, (client.y + scroll.y) / zoom + markerY - 128);
+  // Summed wide: the marker comes from outside. Any point beyond this reach lands on the
+  // sequence's edge anyway.
+  static constexpr int64_t kReach = 1 << 20;
+  auto axis = [zoom](int64_t c, int64_t s, int64_t m) {
+    return int(std::clamp((c + s) / zoom + m - 128, -kReach, kReach));
+  };
+  return CPoint(axis(client.x, scroll.x, markerX), axis(client.y, scroll.y, markerY));
 }
 
 bool CObjDoc::Drop(int seq, const CDataObject& data, bool ownMove, CPoint point, CObjSelection& sel) {
@@ -915,9 +941,9 @@ bool CObjDoc::Drop(int seq, const CDataObject& data, bool ownMove, CPoint point,
     for (size_t k = 0; k < n; ++k) {
       int index = selected[k];
       if (index < 0 || index >= s.count) continue;
-      ObjEntry e = block.entries[k];
-      e.x = point.x + block.entries[k].x;
-      e.y = point.y + block.entries[k].y;
+      ObjEntry e = Sanitized(block.entries[k]);
+      e.x = PlacedPos(point.x, block.entries[k].x);
+      e.y = PlacedPos(point.y, block.entries[k].y);
       e.selected = 1;
       s[index] = e;
     }
@@ -953,13 +979,15 @@ void CObjDoc::PlaceBlock(int seq, const ObjBlock& block, int dx, int dy, CObjSel
       warnedRange = true;
       continue;
     }
-    ObjEntry e = record;
+    ObjEntry e = Sanitized(record);
+    e.x = PlacedPos(dx, record.x);
+    e.y = PlacedPos(dy, record.y);
     if (e.group != 0) {
       auto it = groups.find(record.group);
       if (it == groups.end()) it = groups.emplace(record.group, SmallestFreeGroup(seq, record.group)).first;
       e.group = int16_t(it->second);
     }
-    int index = AppendEntry(seq, e, dx, dy);
+    int index = AppendEntry(seq, e, 0, 0);
     if (index >= 0) sel.Add(index, s[index].Rect());
   }
   sel.Sort();

@@ -964,6 +964,10 @@ bool CScrDoc::PasteBlock(const CDataObject& data, CPoint cell, BlockOrigin origi
     NotifyAll();
   }
   if (!committed && !own) TakeUndo(1);
+  // A block placed far outside lands on the map's edge, at least one column and row still on
+  // the map, so it can be seen and moved back.
+  cell.x = std::clamp(cell.x, 1 - block.width, std::max(m_map.Width(), 1) - 1);
+  cell.y = std::clamp(cell.y, 1 - block.height, std::max(m_map.Height(), 1) - 1);
   m_float = std::make_unique<ScrFloatingBlock>();
   m_float->cells.Create(block.width, block.height);
   m_float->cells.Cells() = CellsFromBlock(block, onlyData);
@@ -982,7 +986,12 @@ bool CScrDoc::DropBlock(const CDataObject& data, CPoint mapPixel, bool move) {
   CadRect rect;
   const Bytes* r = data.GetData(kFormatCadRect);
   if (!r || !DecodeCadRect(*r, rect)) return false;
-  const CPoint cell(FloorDiv(mapPixel.x + rect.x, 8), FloorDiv(mapPixel.y + rect.y, 8));
+  // Summed wide: the offsets come from outside. PasteBlock holds the cell to the map's edge.
+  auto toCell = [](int64_t pixel, int64_t offset) {
+    const int64_t v = std::clamp<int64_t>(pixel + offset, -(int64_t(1) << 24), int64_t(1) << 24);
+    return FloorDiv(int(v), 8);
+  };
+  const CPoint cell(toCell(mapPixel.x, rect.x), toCell(mapPixel.y, rect.y));
   BlockOrigin origin = BlockOrigin::Drop;
   if (m_beingDragged && m_float) origin = move ? BlockOrigin::OwnDragMove : BlockOrigin::OwnDragCopy;
   m_beingDragged = false;

@@ -82,11 +82,18 @@ Bytes EncodeCadRect(const CadRect& rect) {
 
 bool DecodeCadRect(const Bytes& data, CadRect& out) {
   if (data.size() < 20) return false;
-  out.x = int32_t(GetLE32(data.data()));
-  out.y = int32_t(GetLE32(data.data() + 4));
-  out.width = int32_t(GetLE32(data.data() + 8));
-  out.height = int32_t(GetLE32(data.data() + 12));
-  out.flag = int32_t(GetLE32(data.data() + 16));
+  CadRect r;
+  r.x = int32_t(GetLE32(data.data()));
+  r.y = int32_t(GetLE32(data.data() + 4));
+  r.width = int32_t(GetLE32(data.data() + 8));
+  r.height = int32_t(GetLE32(data.data() + 12));
+  r.flag = int32_t(GetLE32(data.data() + 16));
+  // No window's block lies further from its grab point or is larger than this; such numbers
+  // would only overflow the arithmetic of the place it is dropped on.
+  const auto offsetOk = [](int32_t v) { return v >= -CadRect::kMaxReach && v <= CadRect::kMaxReach; };
+  const auto sizeOk = [](int32_t v) { return v >= -1 && v <= CadRect::kMaxReach; };
+  if (!offsetOk(r.x) || !offsetOk(r.y) || !sizeOk(r.width) || !sizeOk(r.height)) return false;
+  out = r;
   return true;
 }
 

@@ -51,6 +51,9 @@ bool DecodeScrBlock(const Bytes& data, ScrBlock& out);
 // The "ZQ.CAD" rectangle: left and top relative to the grab point, width and height in pixels
 // minus 1, and a flag (1 from a screen).
 struct CadRect {
+  // Offsets beyond this many pixels, and sizes beyond it or below -1, are refused.
+  static constexpr int32_t kMaxReach = 1 << 20;
+
   int32_t x = 0;
   int32_t y = 0;
   int32_t width = 0;
@@ -59,6 +62,7 @@ struct CadRect {
 };
 
 Bytes EncodeCadRect(const CadRect& rect);
+// False, leaving `out` alone, for fewer than 20 bytes or numbers beyond kMaxReach.
 bool DecodeCadRect(const Bytes& data, CadRect& out);
 
 }  // namespace zq
