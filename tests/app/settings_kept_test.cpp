@@ -79,5 +79,40 @@ TEST_F(KeptSettings, AReadableFileIsWrittenBackWithItsPalettes) {
   EXPECT_TRUE(back.HasValue("Settings", "Tools"));  // the exit did write
 }
 
+
+// What the user is told: once at start-up for a store that cannot be read (and nothing at
+// exit), and at exit for a store that cannot be written.
+TEST_F(KeptSettings, AnUnreadableStoreIsReportedOnceAndAFailedWriteAtExit) {
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  platform->ClearMessages();
+  Run();
+  ASSERT_EQ(platform->Messages().size(), 1u);
+  EXPECT_NE(platform->Messages()[0].text.find(path), std::string::npos);
+
+  // A store whose folder is a file: read as missing, then the write at exit fails.
+  const std::string blocked = dir.PathOf("file");
+  std::ofstream(blocked, std::ios::binary) << "x";
+  path = blocked + "/sub/ZQ-ZTR-CHARACTER.ini";
+  platform->ClearMessages();
+  Run();
+  ASSERT_EQ(platform->Messages().size(), 1u);
+  EXPECT_EQ(platform->Messages()[0].text.rfind("The settings could not be saved.", 0), 0u);
+}
+
+TEST_F(KeptSettings, ALockFileThatCannotBeOpenedIsReportedNotTakenForAnotherCopy) {
+  // A folder where the lock file belongs: no other copy holds it, and it cannot be opened.
+  const std::string lock = dir.PathOf("Corvalen CharacterEditer.lock");
+  fs::create_directory(lock);
+  platform->Settings() = CSettingsStore(path);
+  platform->ClearMessages();
+  CCadApp app;
+  app.SetProgramFolder(dir.Dir().string());
+  EXPECT_FALSE(app.InitInstance());
+  ASSERT_EQ(platform->Messages().size(), 1u);
+  EXPECT_NE(platform->Messages()[0].text.find(lock), std::string::npos);
+  app.ExitInstance();
+  EXPECT_FALSE(fs::exists(path));  // a copy that never started writes no settings
+}
+
 }  // namespace
 }  // namespace zq
