@@ -151,7 +151,7 @@ CAobFile::DecodeResult CAobFile::Decode(const Bytes& file, Content& out) {
         for (uint32_t f = 0; f < frames; ++f) {
           uint16_t seq, duration;
           if (!body.U16(seq) || !body.U16(duration)) return DecodeResult::UnknownFormat;
-          if (f < uint32_t(AnimeData::kMaxFrames)) a.frames.push_back({seq, duration});
+          if (f < uint32_t(AnimeData::kMaxFrames)) a.frames.push_back({seq, AnimeData::ClampDuration(duration)});
         }
       }
       seenAnim = true;

@@ -52,7 +52,7 @@ bool CLegacyObjFile::Decode(CObjDoc& doc, const Bytes& file) {
   for (int k = 0; k < 32; ++k) {
     int duration = int8_t(file[animeOffset + 2 * size_t(k)]);
     if (duration == 0) break;
-    anime.frames.push_back({int8_t(file[animeOffset + 2 * size_t(k) + 1]), duration});
+    anime.frames.push_back({int8_t(file[animeOffset + 2 * size_t(k) + 1]), AnimeData::ClampDuration(duration)});
   }
   std::vector<AnimeData> animes = doc.Animes();
   if (animes.empty()) animes.emplace_back();
