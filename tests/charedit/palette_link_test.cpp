@@ -6,7 +6,8 @@
 #include <memory>
 
 #include "charedit/CCadDoc.h"
-#include "charedit/ICadAppServices.h"
+#include "charedit/CadStroke.h"
+#include "palette/IPaletteServices.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CScriptedPlatform.h"
 #include "palette/CDclTypeDoc.h"
@@ -71,7 +72,8 @@ TEST_F(PaletteLink, TheRelatedPaletteWinsOnATrueColourDisplay) {
 
 TEST_F(PaletteLink, TheBarsCellAndMarksServeTheTools) {
   Palette(0, 0);
-  ICadAppServices& app = CadAppServices();
+  // A document made without the application asks the process's palette bar.
+  IPaletteServices& app = NeutralPaletteServices();
   bar.SetSelectedCell(5, 2);
   int palette = -1, colour = -1;
   app.CurrentColor(palette, colour);
@@ -79,10 +81,16 @@ TEST_F(PaletteLink, TheBarsCellAndMarksServeTheTools) {
   EXPECT_EQ(colour, 5);
   CCadDoc doc;
   ASSERT_TRUE(doc.CreateNew(kBankFourBit));
-  doc.ToolAction(2, CPoint(1, 1));
+  CadStroke dot;
+  dot.action = CadToolAction::kPenDot;
+  dot.point = CPoint(1, 1);
+  app.CurrentColor(dot.palette, dot.colour);
+  doc.ToolAction(dot);
   EXPECT_EQ(doc.Bank().GetPixel(1, 1), 0x25);
   doc.Bank().SetPixelEx(4, 4, 0x2B, false);
-  doc.PickColor(CPoint(4, 4));
+  int column = -1, row = -1;
+  ASSERT_TRUE(doc.PickColor(CPoint(4, 4), column, row));
+  app.SelectColorCell(column, row);
   EXPECT_EQ(bar.SelectedColumn(), 0xB);
   EXPECT_EQ(bar.SelectedRow(), 2);
   bar.ToggleMark(7);
