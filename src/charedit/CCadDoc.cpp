@@ -108,7 +108,8 @@ bool CCadDoc::OnNewDocument() {
   if (Platform().RunDialog(dlg) != IDOK) return false;
   if (!CreateNew(dlg.SelectedKind())) return false;
   // A new document is named but has no folder and no file yet.
-  std::string name = Format("ZQ-ZTR-CAD%d.ACG", m_services.documents->NextNewDocumentNumber(IDocumentEvents::kNewCharacter));
+  const int number = m_services.documents->NextNewDocumentNumber(IDocumentEvents::kNewCharacter);
+  std::string name = Format("ZQ-ZTR-CAD%d.ACG", number);
   SetPathName(name, false);
   return true;
 }

@@ -142,7 +142,8 @@ void CCadView::RestorePlacement() {
   CPlacement p;
   bool restored = false;
   if (!path.empty()) {
-    restored = Services().windows->EnvironmentViewPlacement("Cv:", path, p) || TakeDocumentPlacement(path, p, *Services().windows) ||
+    IWindowServices& windows = *Services().windows;
+    restored = windows.EnvironmentViewPlacement("Cv:", path, p) || TakeDocumentPlacement(path, p, windows) ||
                TakeWindowStatus(path, p);
   }
   const std::array<int, 5> defaults = Services().settings->DefaultWindow(kCharacterWindow);

@@ -74,7 +74,8 @@ bool CChildFrame::OnClose() {
   if (!path.empty() && path.find("ZQ-ZTR-CAD") == std::string::npos)
     Platform().Settings().WriteString("WindowStatus", path, p.ToString());
   IEditorSettings& settings = *view->Services().settings;
-  if (settings.DynamicSizing()) settings.SetDefaultWindow(view->WindowKind(), DefaultsFromPlacement(p, view->WindowKind()));
+  if (settings.DynamicSizing())
+    settings.SetDefaultWindow(view->WindowKind(), DefaultsFromPlacement(p, view->WindowKind()));
   return true;
 }
 

@@ -60,7 +60,8 @@ void CObjDoc::InitNew() {
 bool CObjDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return false;
   InitNew();
-  SetPathName(Format("ZQ-ZTR-CAD%d.AOB", m_services.documents->NextNewDocumentNumber(IDocumentEvents::kNewObj)), false);
+  const int number = m_services.documents->NextNewDocumentNumber(IDocumentEvents::kNewObj);
+  SetPathName(Format("ZQ-ZTR-CAD%d.AOB", number), false);
   Notify(nullptr, kObjHintTitle);
   m_services.obj->RequestObjUpdate(*this);
   return true;

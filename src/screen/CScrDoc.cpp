@@ -62,7 +62,8 @@ void CScrDoc::CreateNew() {
 bool CScrDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return false;
   CreateNew();
-  SetPathName(Format(kNewNameFormat, m_services.documents->NextNewDocumentNumber(IDocumentEvents::kNewScreen)), false);
+  const int number = m_services.documents->NextNewDocumentNumber(IDocumentEvents::kNewScreen);
+  SetPathName(Format(kNewNameFormat, number), false);
   m_services.documents->DocumentSetChanged();
   return true;
 }

@@ -51,7 +51,8 @@ void CScrView::OnInitialUpdate() {
   const std::string path = doc ? doc->GetPathName() : std::string();
   // The environment being loaded or the stored document list; else the record the window
   // left when it closed.
-  const bool stored = doc && (Services().screenWindows->StoredViewPlacement(path, index, p) || TakeWindowStatus(path, p));
+  const bool stored =
+      doc && (Services().screenWindows->StoredViewPlacement(path, index, p) || TakeWindowStatus(path, p));
   const ScreenWindowDefaults d = Services().screenSettings->DefaultScreenWindow();
   m_zoom = std::clamp(d.zoom, 1, 16);
   if (stored) {

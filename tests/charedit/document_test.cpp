@@ -13,20 +13,17 @@
 #include "charedit/CadCommands.h"
 #include "common/AtomicFile.h"
 #include "framework/CScriptedPlatform.h"
+#include "support/TempFolder.h"
 
 using namespace zq;
 
 namespace {
 
-std::string TempDir() {
-  char t[] = "/tmp/zqcaddocXXXXXX";
-  return ::mkdtemp(t);
-}
-
 struct Document : ::testing::Test {
   ScopedScriptedPlatform platform;
   test::CadTestServices app;
-  std::string dir = TempDir();
+  test::TempFolder temp;
+  std::string dir = temp.Dir().string();
   CCadDoc doc{app.Services()};
 
   void SetUp() override { ASSERT_TRUE(doc.CreateNew(kBankFourBit)); }

@@ -1,13 +1,15 @@
 // The character document's colours come from the palette bar's documents: the current palette,
 // or on a true-colour display the open palette whose path is the related palette.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "charedit/CCadDoc.h"
 #include "charedit/CadStroke.h"
 #include "palette/IPaletteServices.h"
+#include "support/PaletteTemplate.h"
+#include "support/TempFolder.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CScriptedPlatform.h"
 #include "palette/CDclTypeDoc.h"
@@ -20,18 +22,21 @@ namespace {
 struct PaletteLink : ::testing::Test {
   ScopedScriptedPlatform platform;
   CPaletteBarModel bar;
-  CDocTemplate tpl{196, "ZQ-YMP-CHARACTER\nPalette\nPalette\nPaletteFile (*.dcl)\n.dcl\nZQ-YMP-CAD.DCL\nZQ-YMP-CAD DCL",
+  CDocTemplate tpl{test::kPaletteTemplateId, test::kPaletteDocString,
                    [] { return std::make_unique<CDclTypeDoc>(); }, nullptr, nullptr};
+  // New palettes are named in the current folder: a fresh one for each test.
+  test::TempFolder temp;
+  std::filesystem::path before = std::filesystem::current_path();
 
   void SetUp() override {
-    char t[] = "/tmp/zqpallinkXXXXXX";
-    ASSERT_EQ(::chdir(::mkdtemp(t)), 0);
+    std::filesystem::current_path(temp.Dir());
     SetPaletteBar(&bar);
     bar.SetDocTemplate(&tpl);
   }
   void TearDown() override {
     tpl.CloseAllDocuments();
     SetPaletteBar(nullptr);
+    std::filesystem::current_path(before);
   }
   CDclTypeDoc* Palette(int index, PaletteColor colour) {
     CDclTypeDoc* p = bar.NewPalette();

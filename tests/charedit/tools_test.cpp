@@ -120,7 +120,8 @@ TEST_F(Tools, FillAndPenDoNothingInEmptySlots) {
 TEST_F(Tools, PaletteToolTakesEveryCharacterItTouches) {
   app.palette = 4;
   doc.ToolAction(app.Stroke(CadToolAction::kAnchor, CPoint(6, 6)));
-  doc.ToolAction(app.Stroke(CadToolAction::kPaletteRect, CPoint(9, 9)));  // touches characters (0,0), (1,0), (0,1), (1,1)
+  // Touches characters (0,0), (1,0), (0,1), (1,1).
+  doc.ToolAction(app.Stroke(CadToolAction::kPaletteRect, CPoint(9, 9)));
   for (auto [c, r] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 1}, {1, 1}})
     EXPECT_EQ(doc.Bank().Attr(c, r).palette, 4);
   EXPECT_EQ(doc.Bank().Attr(2, 0).palette, 0);

@@ -15,6 +15,7 @@
 #include "palette/CPaletteBarModel.h"
 #include "palette/PaletteServices.h"
 #include "palette/PaletteFile.h"
+#include "support/PaletteTemplate.h"
 #include "support/TempFolder.h"
 
 namespace zq::test {
@@ -42,8 +43,7 @@ struct RecordingLink : IPaletteServices, IDocumentEvents {
 class PaletteFixture : public ::testing::Test {
 protected:
   PaletteFixture()
-      : tpl(196, "ZQ-YMP-CHARACTER\nPalette\nPalette\nPaletteFile (*.dcl)\n.dcl\nZQ-YMP-CAD.DCL\nZQ-YMP-CAD DCL",
-            [this] { return std::make_unique<CDclTypeDoc>(link.Services()); }, nullptr, nullptr),
+      : tpl(kPaletteTemplateId, kPaletteDocString, [this] { return std::make_unique<CDclTypeDoc>(link.Services()); }, nullptr, nullptr),
         dir(temp.Dir().string()) {
     SetPaletteBar(&bar);
     bar.SetServices(link.Services());

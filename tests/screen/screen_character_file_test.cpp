@@ -85,7 +85,8 @@ TEST(ScreenCharacterFile, TheScreenFollowsEveryChangeOfItsCharacterFile) {
   };
   auto fill = [](CCadDoc& d, Broadcasts& app) {
     app.colour = 3;
-    d.ToolAction(app.Stroke(CadToolAction::kFloodFill, CPoint(4, 4)));  // over every character: more than the changed list holds
+    // Over every character: more than the changed list holds.
+    d.ToolAction(app.Stroke(CadToolAction::kFloodFill, CPoint(4, 4)));
     d.Checkpoint();
     d.UpdateLivePreview();
   };
