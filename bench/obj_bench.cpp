@@ -5,11 +5,11 @@
 #include "charedit/CCadDoc.h"
 #include "framework/CScriptedPlatform.h"
 #include "obj/CObjDoc.h"
-#include "obj/IObjAppLink.h"
+#include "obj/ObjServices.h"
 
 namespace {
 
-struct BenchLink : zq::IObjAppLink {
+struct BenchLink : zq::ICharacterDocuments {
   zq::CCadDoc* chars = nullptr;
   zq::CCadDoc* FindCharacterDocument(const std::string&) override { return chars; }
 };
@@ -22,9 +22,8 @@ void BM_RenderSequence128Of64x64(benchmark::State& state) {
     for (int x = 0; x < 256; ++x) chars.Bank().SetPixelEx(x, y, (x * 3 + y) & 15, false);
   BenchLink link;
   link.chars = &chars;
-  zq::SetObjAppLink(&link);
   {
-    zq::CObjDoc doc;
+    zq::CObjDoc doc(zq::ObjServices().Bind(link));
     doc.SetBankPath(0, "/bench/chars.acg");
     for (int i = 0; i < 128; ++i) {
       zq::ObjEntry e;
@@ -46,7 +45,6 @@ void BM_RenderSequence128Of64x64(benchmark::State& state) {
     }
     zq::bench::ReportRatio(state, size_t(256) * 256);
   }
-  zq::SetObjAppLink(nullptr);
 }
 BENCHMARK(BM_RenderSequence128Of64x64)->Unit(benchmark::kMicrosecond);
 

@@ -9,23 +9,22 @@
 #include "common/PathRules.h"
 #include "framework/CScriptedPlatform.h"
 #include "screen/CScrDoc.h"
-#include "screen/IScreenAppLink.h"
+#include "screen/ScreenServices.h"
 
 namespace {
 
 constexpr const char* kChars = "/bench/chars.acg";
 
 // One open character document, found by its path.
-struct BenchLink : zq::IScreenAppLink {
+struct BenchLink : zq::ICharacterDocuments {
   zq::CCadDoc chars;
   explicit BenchLink(int kind) {
     chars.CreateNew(kind);
     chars.SetPathName(kChars, false);
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x) chars.Bank().SetPixelEx(x, y, (x * 3 + y) & 15, false);
-    zq::SetScreenAppLink(this);
   }
-  ~BenchLink() override { zq::SetScreenAppLink(nullptr); }
+  zq::ScreenServices Services() { return zq::ScreenServices().Bind(*this); }
   zq::CCadDoc* FindCharacterDocument(const std::string& path) override {
     return zq::PathEqualNoCase(path, kChars) ? &chars : nullptr;
   }
@@ -47,7 +46,7 @@ void BM_ComposeScreen(benchmark::State& state) {
   zq::ScopedScriptedPlatform platform;
   const bool rotation = state.range(0) != 0;
   BenchLink link(rotation ? 3 : 2);
-  auto doc = std::make_unique<zq::CScrDoc>();
+  auto doc = std::make_unique<zq::CScrDoc>(link.Services());
   if (rotation) doc->SetModes(128, 128, true, 3);
   doc->SetLinkPath(0, kChars);
   Fill(*doc);
@@ -65,7 +64,7 @@ BENCHMARK(BM_ComposeScreen)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 void BM_CharacterChanged(benchmark::State& state) {
   zq::ScopedScriptedPlatform platform;
   BenchLink link(2);
-  zq::CScrDoc doc;
+  zq::CScrDoc doc(link.Services());
   doc.SetLinkPath(0, kChars);
   Fill(doc);
   int cells = 0;

@@ -2,24 +2,9 @@
 // rectangle), decoded and then pasted, dropped or stamped on a screen.
 #include "FuzzCommon.h"
 #include "screen/CScrDoc.h"
-#include "screen/IScreenAppLink.h"
 #include "screen/ScrClipboard.h"
 
 using namespace zq;
-
-namespace {
-// Hands the input's block to the stamp tool.
-class StampLink : public IScreenAppLink {
-public:
-  Bytes stamp;
-  bool onlyData = false;
-  bool StampPattern(const std::string&, Bytes& out, bool& only) override {
-    out = stamp;
-    only = onlyData;
-    return true;
-  }
-};
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScopedScriptedPlatform platform;
@@ -38,10 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CadRect rect;
   DecodeCadRect(rectBytes, rect);
 
-  StampLink link;
-  link.stamp = block;
-  link.onlyData = (mode & 1) != 0;
-  SetScreenAppLink(&link);
   {
     CScrDoc doc;
     if (mode & 2) doc.SetModes(64, 64, false, 2);
@@ -54,10 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch ((mode >> 4) & 3) {
       case 0: doc.PasteBlock(object, CPoint(x, y)); break;
       case 1: doc.DropBlock(object, CPoint(x, y), (mode & 64) != 0); break;
-      default: doc.StampRect(PixelRect(x & 0xFF, y & 0xFF, (x >> 8) & 0xFF, (y >> 8) & 0xFF)); break;
+      default:
+        // The input's block is the stamp pattern.
+        doc.StampRect(PixelRect(x & 0xFF, y & 0xFF, (x >> 8) & 0xFF, (y >> 8) & 0xFF), block, (mode & 1) != 0);
+        break;
     }
     if (doc.HasSelection()) doc.CommitFloating();
   }
-  SetScreenAppLink(nullptr);
   return 0;
 }

@@ -33,7 +33,7 @@ void WriteList(CSettingsStore& s, const char* name, const std::array<int, N>& va
 void DefaultEditToolBar(std::array<int, 22>& v) { v.fill(1); }
 void DefaultViewToolBar(std::array<int, 17>& v) {
   v.fill(0);
-  for (int i : {1, 3, 5, 9}) v[size_t(i - 1)] = 1;  // 33044, x2, x4, x8
+  for (int i : {1, 3, 5, 9}) v[size_t(i - 1)] = 1;  // the OBJ window, x2, x4, x8
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ CAppSettings::CAppSettings() {
 void CAppSettings::Load(const CSettingsStore& s) {
   const char* S = kSection;
   currentDrive = s.GetInt(S, "CurrentDrive", currentDrive);
-  tools = s.GetInt(S, "Tools", 32776);
+  tools = s.GetInt(S, "Tools", kToolPen);
   markMode = s.GetInt(S, "MarkMode", 1);
   colorPickMode = s.GetInt(S, "ColorPickMode", 0);
   penSize = s.GetInt(S, "PenSize", 1);

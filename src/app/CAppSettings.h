@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "charedit/CadCommands.h"
+
 namespace zq {
 
 class CSettingsStore;
@@ -14,7 +16,7 @@ public:
 
   // Integer values.
   int currentDrive = 0;
-  int tools = 32776;
+  int tools = kToolPen;
   int markMode = 1;
   int colorPickMode = 0;
   int penSize = 1;

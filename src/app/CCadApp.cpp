@@ -24,6 +24,7 @@
 #include "framework/CSettingsStore.h"
 #include "framework/CView.h"
 #include "framework/IPlatform.h"
+#include "framework/IToolTarget.h"
 #include "framework/ReadDocumentFile.h"
 #include "app/CScrFrame.h"
 #include "chardata/CBmpImportDlg.h"
@@ -59,17 +60,12 @@ CDocTemplate::DocFactory Pending(const char* kind) {
 }  // namespace
 
 CCadApp::CCadApp() : m_lock("Corvalen CharacterEditer"), m_dragFormat("ZqcadDragData") {
-  SetCadAppServices(this);
-  SetPaletteAppLink(this);
-  SetObjAppLink(this);
-  SetScreenAppLink(this);
+  m_services.Bind(*this);
+  PaletteBar().SetServices(m_services);
 }
 
 CCadApp::~CCadApp() {
-  SetCadAppServices(nullptr);
-  SetPaletteAppLink(nullptr);
-  SetObjAppLink(nullptr);
-  SetScreenAppLink(nullptr);
+  PaletteBar().SetServices(PaletteServices());
   PaletteBar().SetDocTemplate(nullptr);
   // Documents go while the services they report to still exist.
   if (GetMainFrame()) SetMainFrame(nullptr);
@@ -79,10 +75,10 @@ CCadApp::~CCadApp() {
 void CCadApp::CreateTemplates() {
   // Order and registration are fixed: 1-3 and 8 are offered by File New and announced.
   m_tpl[0] = AddDocTemplate(std::make_unique<CDocTemplate>(
-      IDR_CHARACTER, kCharacterDocString, [] { return std::make_unique<CCadDoc>(); },
+      IDR_CHARACTER, kCharacterDocString, [this] { return std::make_unique<CCadDoc>(m_services); },
       [] { return std::make_unique<CChildFrame>(); }, [] { return std::make_unique<CCadView>(); }));
   m_tpl[1] = AddDocTemplate(std::make_unique<CDocTemplate>(
-      IDR_SCREEN, kScreenDocString, [] { return std::make_unique<CScrDoc>(); },
+      IDR_SCREEN, kScreenDocString, [this] { return std::make_unique<CScrDoc>(m_services); },
       [] { return std::make_unique<CScrFrame>(); }, [] { return std::make_unique<CScrView>(); }));
   m_tpl[2] = AddDocTemplate(
       std::make_unique<CDocTemplate>(IDR_OBJ, kObjDocString, Pending("Obj"), nullptr, nullptr));
@@ -169,7 +165,7 @@ bool CCadApp::InitInstance() {
   CreateTemplates();
   CreatePreviewProject();
   m_tpl[7] = AddDocTemplate(std::make_unique<CPaletteDocTemplate>(
-      IDR_PALETTE, kPaletteDocString, [] { return std::make_unique<CDclTypeDoc>(); }));
+      IDR_PALETTE, kPaletteDocString, [this] { return std::make_unique<CDclTypeDoc>(m_services); }));
   PaletteBar().SetDocTemplate(m_tpl[7]);
 
   // 14-15. The main frame.
@@ -293,19 +289,27 @@ void CCadApp::OnFileNew() {
   t->OpenDocumentFile(std::string(), t != m_tpl[7]);
 }
 
+namespace {
+// The active document as the tool state sees it; null for documents of no editor kind.
+const IToolTarget* ToolTargetOf(CDocument* doc) { return dynamic_cast<const IToolTarget*>(doc); }
+}  // namespace
+
 CToolState::DocKind CCadApp::ActiveDocKind() const {
   CDocument* doc = GetActiveDocument();
   if (!doc) return CToolState::kNone;
-  if (dynamic_cast<CCadDoc*>(doc)) return CToolState::kCharacter;
-  if (dynamic_cast<CScrDoc*>(doc)) return CToolState::kScreen;
-  if (dynamic_cast<CObjDoc*>(doc)) return CToolState::kObj;
+  const IToolTarget* target = ToolTargetOf(doc);
+  switch (target ? target->ToolKind() : ToolTargetKind::kOther) {
+    case ToolTargetKind::kCharacter: return CToolState::kCharacter;
+    case ToolTargetKind::kScreen: return CToolState::kScreen;
+    case ToolTargetKind::kObj: return CToolState::kObj;
+    case ToolTargetKind::kOther: break;
+  }
   return CToolState::kOther;
 }
 
 bool CCadApp::ActiveDocHasSelection() const {
-  if (auto* c = dynamic_cast<CCadDoc*>(GetActiveDocument())) return c->HasSelection();
-  if (auto* s = dynamic_cast<CScrDoc*>(GetActiveDocument())) return s->HasSelection();
-  return false;
+  const IToolTarget* target = ToolTargetOf(GetActiveDocument());
+  return target && target->HasToolSelection();
 }
 
 int CCadApp::EffectiveTool() { return m_tools.EffectiveTool(ActiveDocKind(), ActiveDocHasSelection()); }
@@ -364,7 +368,7 @@ CDocument* CCadApp::OnImportBmp() {
 }
 
 CDocument* CCadApp::OnImportScr() {
-  CDocument* doc = CScrDoc::ReadScrFileCommand(*m_tpl[1]);
+  CDocument* doc = CScrDoc::ReadScrFileCommand(*m_tpl[1], *this);
   if (doc) DocumentSetChanged();
   return doc;
 }
@@ -502,18 +506,6 @@ CDocument* CCadApp::GetActiveDocument() const {
   return GetMainFrame() ? GetMainFrame()->GetActiveDocument() : nullptr;
 }
 
-std::string CCadApp::CurrentPalettePath() { return PaletteBar().CurrentPath(); }
-
-CDclTypeDoc* CCadApp::CurrentPaletteDocument() { return PaletteBar().Current(); }
-
-CDclTypeDoc* CCadApp::FindPaletteDocument(const std::string& path) { return FindPaletteByPath(path); }
-
-std::vector<std::string> CCadApp::OpenPalettePaths() {
-  std::vector<std::string> paths;
-  for (CDclTypeDoc* d : PaletteBar().Documents()) paths.push_back(d->GetPathName());
-  return paths;
-}
-
 std::vector<CCadDoc*> CCadApp::CharacterDocuments() const {
   std::vector<CCadDoc*> docs;
   if (m_tpl[0])
@@ -583,13 +575,6 @@ void CCadApp::ScreenViewActivated(CScrDoc&) {
   if (m_tools.fixedLayoutOn && m_tools.fixedLayoutSource != 2) SetFixedLayout(true, 2);
 }
 
-bool CCadApp::IsColorUsable(int index) { return PaletteBar().IsColorUsable(index); }
-
-void CCadApp::CurrentColor(int& palette, int& colour) {
-  palette = PaletteBar().SelectedRow();
-  colour = PaletteBar().SelectedColumn();
-}
-
 void CCadApp::SelectColorCell(int column, int row) {
   PaletteBar().SetSelectedCell(column, row);
   PaletteBar().Refresh();
@@ -599,7 +584,7 @@ CCadDoc* CCadApp::FindCharacterDocument(const std::string& path) {
   return m_tpl[0] ? dynamic_cast<CCadDoc*>(m_tpl[0]->FindDocument(path)) : nullptr;
 }
 
-std::vector<std::string> CCadApp::OpenCharacterPaths() {
+std::vector<std::string> CCadApp::CharacterDocumentPaths() {
   std::vector<std::string> paths;
   for (CCadDoc* d : CharacterDocuments()) paths.push_back(d->GetPathName());
   return paths;
@@ -631,15 +616,6 @@ std::vector<CScrDoc*> CCadApp::ScreenDocuments() const {
       if (auto* c = dynamic_cast<CScrDoc*>(d.get())) docs.push_back(c);
   return docs;
 }
-
-bool CCadApp::PaletteColors(const std::string& palettePath, std::array<uint32_t, 256>& colours) {
-  CDclTypeDoc* pal = FindPaletteByPath(palettePath);
-  if (!pal) return false;
-  for (size_t i = 0; i < 256; ++i) colours[i] = pal->Colors()[i];
-  return true;
-}
-
-int CCadApp::SelectedPaletteRow() { return PaletteBar().SelectedRow(); }
 
 ScreenViewOptions CCadApp::ViewOptions() {
   ScreenViewOptions o;

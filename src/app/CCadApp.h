@@ -11,13 +11,10 @@
 #include "app/CColorChangeBarModel.h"
 #include "app/CCommandLineInfo.h"
 #include "app/CToolState.h"
-#include "charedit/ICadAppServices.h"
 #include "common/InstanceLock.h"
 #include "framework/CPlacement.h"
 #include "framework/CWinApp.h"
-#include "obj/IObjAppLink.h"
-#include "palette/IPaletteAppLink.h"
-#include "screen/IScreenAppLink.h"
+#include "obj/ObjServices.h"
 
 namespace zq {
 
@@ -37,8 +34,20 @@ enum : int {
   IDR_MAINFRAME = 231,
 };
 
-class CCadApp : public CWinApp, public ICadAppServices, public IPaletteAppLink, public IObjAppLink,
-                public IScreenAppLink {
+// The application implements every role its documents are made with (see ObjServices and the
+// bundles below it); each template's factory hands a new document the bundle bound to it.
+class CCadApp : public CWinApp,
+                public IPaletteServices,
+                public IDocumentEvents,
+                public IToolServices,
+                public IEditorSettings,
+                public ICharacterEvents,
+                public IWindowServices,
+                public IPreviewServices,
+                public ICharacterDocuments,
+                public IScreenSettings,
+                public IScreenWindows,
+                public IObjEvents {
 public:
   CCadApp();
   ~CCadApp() override;
@@ -100,6 +109,8 @@ public:
   const std::string& ObjPreviewPaletteName() const { return m_objPreviewPalette; }
   int DisplayBits() const override { return m_displayBits; }
   int DisplayPlanes() const { return m_displayPlanes; }
+  // The roles bound to this application, as documents are made with them.
+  const ObjServices& Services() const { return m_services; }
 
   // Palette command ids.
   enum : int { kCmdNewColor = 32854, kCmdOpenColor = 32855, kCmdDeleteColor = 32856, kCmdSaveColor = 32858,
@@ -112,23 +123,26 @@ public:
   static constexpr const char* kOpenFilter = "ZTR files (*.acg;*.asc;*.aob;*.acl)|*.acg;*.asc;*.aob;*.acl||";
   static bool IsOpenableExtension(const std::string& path);
 
-  // ICadAppServices
-  std::string CurrentPalettePath() override;
-  CDclTypeDoc* CurrentPaletteDocument() override;
-  CDclTypeDoc* FindPaletteDocument(const std::string& path) override;
-  std::vector<std::string> OpenPalettePaths() override;
-  int NextNewCharacterNumber() override { return ++m_newCharacterCount; }
+  // ---- documents (IDocumentEvents)
   void DocumentSetChanged() override;
   void FileRenamed(const std::string& oldPath, const std::string& newPath) override;
+  // ---- tool state (IToolServices)
   int EffectiveTool() override;
+  int CurrentTool() override { return m_tools.currentTool; }
+  void SelectTool(int toolId) override { ChooseTool(toolId); }
   int PenWidth() override { return m_tools.penWidth; }
   bool SelectByCharUnit() override { return m_tools.selectByCharUnit; }
   bool EyedropperMode() override { return m_tools.eyedropper; }
-  int CompressMode() override { return m_settings.compressMode; }
   void ToggleSelectByCharUnit() override { m_tools.selectByCharUnit = !m_tools.selectByCharUnit; }
   void ToggleEyedropperMode() override { m_tools.eyedropper = !m_tools.eyedropper; }
-  void TogglePaletteBar() override { if (m_toggleBar) m_toggleBar(0); }
-  void TogglePreviewBar() override { if (m_toggleBar) m_toggleBar(1); }
+  bool GetColorChangeRange(int& low, int& high, int& start) override {
+    return m_colorChange.GetRange(low, high, start);
+  }
+
+  // ---- editor settings (IEditorSettings, IScreenSettings)
+  int CompressMode() override { return m_settings.compressMode; }
+  int CompressOption() override { return m_settings.compressOption; }
+  int RelatedRenumbering() override { return m_settings.compressOption; }
   CGridSetting GridSetting() override;
   std::array<int, 5> DefaultWindow(int kind) override;
   bool DynamicSizing() override { return m_settings.defaultWindow[0] == 1; }
@@ -136,6 +150,12 @@ public:
   bool ZKeyZooms() override { return m_settings.zKeyMode != 0; }
   bool RightClickTogglesCharUnit() override { return m_settings.rButtonSeting[0] != 0; }
   bool RightClickZoomsOut() override { return m_settings.rButtonSeting[1] != 0; }
+  ScreenViewOptions ViewOptions() override;
+  ScreenWindowDefaults DefaultScreenWindow() override;
+
+  // ---- windows (IWindowServices, IScreenWindows)
+  void TogglePaletteBar() override { if (m_toggleBar) m_toggleBar(0); }
+  void TogglePreviewBar() override { if (m_toggleBar) m_toggleBar(1); }
   bool FixedLayoutOn() override { return m_tools.fixedLayoutOn; }
   // The fixed layout places the windows of the kind it follows (2: screens at the right 70 %
   // of the main window) and hides those of the other kinds it manages.
@@ -145,46 +165,33 @@ public:
   void SetFixedLayout(bool on, int source);
   // The window system shows or hides a bar: 0 the palette bar, 1 the preview settings bar.
   void SetBarToggleHandler(std::function<void(int)> toggle) { m_toggleBar = std::move(toggle); }
-  bool IsColorUsable(int index) override;
-  void CurrentColor(int& palette, int& colour) override;
-  void SelectColorCell(int column, int row) override;
-  bool GetColorChangeRange(int& low, int& high, int& start) override {
-    return m_colorChange.GetRange(low, high, start);
-  }
+  void SetStatusText(const std::string& text) override;
+  void ShowContextMenu(const std::vector<ScreenMenuItem>& items, CPoint clientPoint) override;
+  // A screen context menu item with the enabled state and check mark its update rule gives now.
+  CMenuSpec ContextMenuSpec(const ScreenMenuItem& item);
   CColorChangeBarModel& ColorChangeBar() { return m_colorChange; }
-  int CompressOption() override { return m_settings.compressOption; }
 
-  // IPaletteAppLink
+  // ---- palettes (IPaletteServices; the lookups are the palette bar's)
+  // The eyedropper's cell, shown by the bar at once.
+  void SelectColorCell(int column, int row) override;
+
+  // ---- palette broadcasts (IDocumentEvents)
   void PalettesChanged(CDclTypeDoc* palette) override;
   void RepointPalette(const std::string& oldPath, const std::string& newPath) override;
 
-  // IObjAppLink
+  // ---- character documents (ICharacterDocuments)
   CCadDoc* FindCharacterDocument(const std::string& path) override;
-  std::vector<std::string> OpenCharacterPaths() override;
+  std::vector<std::string> CharacterDocumentPaths() override;
   void OpenCharacterDocument(const std::string& path) override;
-  int RenumberRelatedOption() override { return m_settings.compressOption; }
+  bool StampPattern(const std::string& link0, Bytes& pattern, bool& onlyData) override;
 
-  // Broadcasts of the character documents to the documents that show their characters.
+  // ---- character broadcasts (ICharacterEvents) to the documents that show the characters
   void RenumberCharacters(const std::string& path, const std::vector<int>& oldNumbers,
                           const std::vector<int>& newNumbers) override;
   void CharacterChanged(const std::string& path, int number) override;
   void RepaintDocumentsUsing(const std::string& path) override;
   void CharacterFileChanged(const std::string& path) override;
 
-  // IScreenAppLink
-  std::vector<std::string> CharacterDocumentPaths() override { return OpenCharacterPaths(); }
-  bool PaletteColors(const std::string& palettePath, std::array<uint32_t, 256>& colours) override;
-  int SelectedPaletteRow() override;
-  int CurrentTool() override { return m_tools.currentTool; }
-  void SelectTool(int toolId) override { ChooseTool(toolId); }
-  int RenumberSetting() override { return m_settings.compressOption; }
-  ScreenViewOptions ViewOptions() override;
-  ScreenWindowDefaults DefaultScreenWindow() override;
-  bool StampPattern(const std::string& link0, Bytes& pattern, bool& onlyData) override;
-  void SetStatusText(const std::string& text) override;
-  void ShowContextMenu(const std::vector<ScreenMenuItem>& items, CPoint clientPoint) override;
-  // A screen context menu item with the enabled state and check mark its update rule gives now.
-  CMenuSpec ContextMenuSpec(const ScreenMenuItem& item);
 
   // Every open screen document.
   std::vector<class CScrDoc*> ScreenDocuments() const;
@@ -232,7 +239,7 @@ private:
   int m_displayPlanes = 0;
   bool m_started = false;
   bool m_altAtStart = false;
-  int m_newCharacterCount = 0;
+  ObjServices m_services;
 };
 
 }  // namespace zq

@@ -2,52 +2,63 @@
 
 #include <cstddef>
 
+#include "app/CToolState.h"
+#include "charedit/CadCommands.h"
+
 namespace zq {
+namespace {
+// The OBJ window button (the OBJ editor's windows).
+constexpr int kCmdObjWindow = 33044;
+}  // namespace
 
 const std::array<ToolBarButton, 22>& CToolBarLayout::EditButtons() {
   static const std::array<ToolBarButton, 22> b{{
-      {32814, "Zoom", "Zoom"},
-      {32775, "Mark", "Mark"},
-      {32776, "Pen", "Pen"},
-      {32777, "Line", "Line"},
-      {32778, "Box", "Box"},
-      {32779, "BoxF", "Box Fill"},
-      {32780, "Circle", "Circle"},
-      {32786, "CircleF", "Circle Fill"},
-      {32781, "Paint", "Paint"},
-      {32852, "Pal", "PALETTE"},
-      {32875, "ColChg", "ColorChange"},
-      {33039, "Hand", "Hand"},
-      {33105, "Reorder", "Reorder"},
-      {33104, "Stamp", "Stamp"},
-      {32832, "VFlip", "Vertical Flip"},
-      {32833, "HFlip", "Horizontal Flip"},
-      {32834, "R90", "Rotate 90"},
-      {32835, "R180", "Rotate 180"},
-      {32836, "R270", "Rotate 270"},
-      {32819, "Pick", "Eyedropper"},
-      {32794, "Unit", "Character Unit"},
-      {32789, "Grid", "Grid"},
+      {kToolZoom, "Zoom", "Zoom"},
+      {kToolMark, "Mark", "Mark"},
+      {kToolPen, "Pen", "Pen"},
+      {kToolLine, "Line", "Line"},
+      {kToolBox, "Box", "Box"},
+      {kToolBoxFill, "BoxF", "Box Fill"},
+      {kToolCircle, "Circle", "Circle"},
+      {kToolCircleFill, "CircleF", "Circle Fill"},
+      {kToolPaint, "Paint", "Paint"},
+      {kToolPalette, "Pal", "PALETTE"},
+      {kToolColorChange, "ColChg", "ColorChange"},
+      {kToolHand, "Hand", "Hand"},
+      {kToolReorder, "Reorder", "Reorder"},
+      {kToolStamp, "Stamp", "Stamp"},
+      {ID_CAD_VFLIP, "VFlip", "Vertical Flip"},
+      {ID_CAD_HFLIP, "HFlip", "Horizontal Flip"},
+      {ID_CAD_ROT90, "R90", "Rotate 90"},
+      {ID_CAD_ROT180, "R180", "Rotate 180"},
+      {ID_CAD_ROT270, "R270", "Rotate 270"},
+      {kCmdEyedropperMode, "Pick", "Eyedropper"},
+      {kCmdMarkMode, "Unit", "Character Unit"},
+      {ID_VIEW_GRID, "Grid", "Grid"},
   }};
   return b;
 }
 
 const std::array<ToolBarButton, 17>& CToolBarLayout::ViewButtons() {
   static const std::array<ToolBarButton, 17> b{{
-      {33044, "OBJWindow", "OBJWindow"},
-      {32797, "x1", "x1"},   {32798, "x2", "x2"},   {32799, "x3", "x3"},   {32800, "x4", "x4"},
-      {32801, "x5", "x5"},   {32802, "x6", "x6"},   {32803, "x7", "x7"},   {32804, "x8", "x8"},
-      {32805, "x9", "x9"},   {32806, "x10", "x10"}, {32807, "x11", "x11"}, {32808, "x12", "x12"},
-      {32809, "x13", "x13"}, {32810, "x14", "x14"}, {32811, "x15", "x15"}, {32812, "x16", "x16"},
+      {kCmdObjWindow, "OBJWindow", "OBJWindow"},
+      {ID_VIEW_ZOOM_X1, "x1", "x1"}, {ID_VIEW_ZOOM_X1 + 1, "x2", "x2"},
+      {ID_VIEW_ZOOM_X1 + 2, "x3", "x3"}, {ID_VIEW_ZOOM_X1 + 3, "x4", "x4"},
+      {ID_VIEW_ZOOM_X1 + 4, "x5", "x5"}, {ID_VIEW_ZOOM_X1 + 5, "x6", "x6"},
+      {ID_VIEW_ZOOM_X1 + 6, "x7", "x7"}, {ID_VIEW_ZOOM_X1 + 7, "x8", "x8"},
+      {ID_VIEW_ZOOM_X1 + 8, "x9", "x9"}, {ID_VIEW_ZOOM_X1 + 9, "x10", "x10"},
+      {ID_VIEW_ZOOM_X1 + 10, "x11", "x11"}, {ID_VIEW_ZOOM_X1 + 11, "x12", "x12"},
+      {ID_VIEW_ZOOM_X1 + 12, "x13", "x13"}, {ID_VIEW_ZOOM_X1 + 13, "x14", "x14"},
+      {ID_VIEW_ZOOM_X1 + 14, "x15", "x15"}, {ID_VIEW_ZOOM_X1 + 15, "x16", "x16"},
   }};
   return b;
 }
 
 const std::array<ToolBarButton, 3>& CToolBarLayout::LinkButtons() {
   static const std::array<ToolBarButton, 3> b{{
-      {33100, "ChrLink", "Fixed layout: character windows"},
-      {33101, "ScrLink", "Fixed layout: screen windows"},
-      {33102, "ObjLink", "Fixed layout: OBJ windows"},
+      {kCmdFixedLayoutFirst, "ChrLink", "Fixed layout: character windows"},
+      {kCmdFixedLayoutFirst + 1, "ScrLink", "Fixed layout: screen windows"},
+      {kCmdFixedLayoutLast, "ObjLink", "Fixed layout: OBJ windows"},
   }};
   return b;
 }

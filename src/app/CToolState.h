@@ -3,6 +3,8 @@
 // command), the pen width and the two mode switches, and which tool a document applies now.
 #include <array>
 
+#include "charedit/CadCommands.h"
+
 namespace zq {
 
 // Mode switch commands.
@@ -30,7 +32,7 @@ public:
   static constexpr int kPenWidthFirst = 32827;
   static constexpr int kPenWidthLast = 32831;
 
-  int currentTool = 32776;  // Pen
+  int currentTool = kToolPen;
   int penWidth = 1;
   bool selectByCharUnit = true;
   bool eyedropper = false;

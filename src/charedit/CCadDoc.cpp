@@ -16,10 +16,10 @@
 #include "charedit/CPropertyDlg.h"
 #include "charedit/CRotateAngleDlg.h"
 #include "charedit/CadCommands.h"
-#include "charedit/ICadAppServices.h"
 #include "common/AtomicFile.h"
 #include "common/PathRules.h"
 #include "common/TextFormat.h"
+#include "framework/ClipboardCommand.h"
 #include "framework/ReadDocumentFile.h"
 #include "framework/IPlatform.h"
 #include "palette/CDclTypeDoc.h"
@@ -45,12 +45,13 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
 
 }  // namespace
 
-CCadDoc::CCadDoc()
-    : m_bank(std::make_unique<CCharBank>()),
+CCadDoc::CCadDoc(const CadServices& services)
+    : m_services(services),
+      m_bank(std::make_unique<CCharBank>()),
       m_snapshot(std::make_unique<CCharBank>()),
       m_number(++g_lastDocumentNumber) {}
 
-CCadDoc::~CCadDoc() { CadAppServices().DocumentSetChanged(); }
+CCadDoc::~CCadDoc() { m_services.documents->DocumentSetChanged(); }
 
 // ---------------------------------------------------------------------------------------------
 // Files
@@ -74,8 +75,8 @@ void CCadDoc::ResetState() {
 bool CCadDoc::CreateNew(int kind) {
   auto bank = std::make_unique<CCharBank>();
   if (!bank->CreateBank(32, 32, 8, kind)) return false;
-  if (!TakeBank(std::move(bank), kind, CadAppServices().CurrentPalettePath())) return false;
-  CadAppServices().DocumentSetChanged();
+  if (!TakeBank(std::move(bank), kind, m_services.palettes->CurrentPalettePath())) return false;
+  m_services.documents->DocumentSetChanged();
   return true;
 }
 
@@ -107,7 +108,8 @@ bool CCadDoc::OnNewDocument() {
   if (Platform().RunDialog(dlg) != IDOK) return false;
   if (!CreateNew(dlg.SelectedKind())) return false;
   // A new document is named but has no folder and no file yet.
-  std::string name = Format("ZQ-ZTR-CAD%d.ACG", CadAppServices().NextNewCharacterNumber());
+  const int number = m_services.documents->NextNewDocumentNumber(IDocumentEvents::kNewCharacter);
+  std::string name = Format("ZQ-ZTR-CAD%d.ACG", number);
   SetPathName(name, false);
   return true;
 }
@@ -125,7 +127,7 @@ bool CCadDoc::LoadInto(const std::string& path, std::unique_ptr<CCharBank>& bank
   else if (ExtensionIs(path, ".cgx") && ReadCgxTrailer(probe, link) && !link.empty())
     related = ResolveStoredPath(path, link);
   else
-    related = CadAppServices().CurrentPalettePath();
+    related = m_services.palettes->CurrentPalettePath();
   return true;
 }
 
@@ -149,13 +151,13 @@ bool CCadDoc::ImportCharacters(const std::string& path) {
   auto bank = std::make_unique<CCharBank>();
   int kind = bank->Load(path);
   if (kind != kBankFourBit && kind != kBankEightBit && kind != kBankFullEightBit) return false;
-  if (!TakeBank(std::move(bank), kind, CadAppServices().CurrentPalettePath())) return false;
+  if (!TakeBank(std::move(bank), kind, m_services.palettes->CurrentPalettePath())) return false;
   TakeImportedName(path);
   return true;
 }
 
 bool CCadDoc::ImportBitmap(const std::string& path, bool colours, bool wrap, bool full) {
-  ICadAppServices& app = CadAppServices();
+  IPaletteServices& palettes = *m_services.palettes;
   auto bank = std::make_unique<CCharBank>();
   PaletteSet list;
   int kind = bank->ImportBitmapFile(path, colours, wrap, full ? kBankFullEightBit : kBankEightBit,
@@ -163,8 +165,8 @@ bool CCadDoc::ImportBitmap(const std::string& path, bool colours, bool wrap, boo
   if (kind != kBankFourBit && kind != kBankEightBit && kind != kBankFullEightBit) return false;
   // The bitmap's colours go into the current palette, without an undo step of its own.
   if (colours)
-    if (CDclTypeDoc* palette = app.CurrentPaletteDocument()) palette->SetColors(list);
-  if (!TakeBank(std::move(bank), kind, app.CurrentPalettePath())) return false;
+    if (CDclTypeDoc* palette = palettes.CurrentPaletteDocument()) palette->SetColors(list);
+  if (!TakeBank(std::move(bank), kind, palettes.CurrentPalettePath())) return false;
   TakeImportedName(path);
   return true;
 }
@@ -218,7 +220,7 @@ bool CCadDoc::OnSaveDocument(const std::string& path) {
   std::string oldPath = GetPathName();
   if (!PathEqualNoCase(path, oldPath)) {
     SetPathName(path);
-    CadAppServices().FileRenamed(oldPath, path);
+    m_services.documents->FileRenamed(oldPath, path);
   }
   m_savedRelatedPalette = m_relatedPalette;
   SetHasFile(true);
@@ -251,7 +253,7 @@ bool CCadDoc::TryAgain() {
   if (!ReplaceFromFile(path)) return false;
   UpdateAllViews(nullptr, kHintTitle);
   UpdateAllViews(nullptr, kHintRepaintAll);
-  CadAppServices().CharacterFileChanged(path);
+  m_services.characters->CharacterFileChanged(path);
   return true;
 }
 
@@ -300,22 +302,23 @@ void CCadDoc::BlitCharacters(CDrawContext& dc, int zoom, int x, int y, int colum
 }
 
 std::string CCadDoc::GetRelatedPalette() const {
-  if (CadAppServices().PreviewSuppliesPalette()) return CadAppServices().PreviewPaletteName();
+  IPreviewServices& preview = *m_services.preview;
+  if (preview.PreviewSuppliesPalette()) return preview.PreviewPaletteName();
   return m_relatedPalette;
 }
 
 void CCadDoc::SetRelatedPalette(const std::string& path) {
-  ICadAppServices& app = CadAppServices();
-  if (app.PaletteLinksSuppressed()) return;
-  if (app.PreviewSuppliesPalette())
-    app.SetPreviewPaletteName(path);
+  if (m_services.settings->PaletteLinksSuppressed()) return;
+  IPreviewServices& preview = *m_services.preview;
+  if (preview.PreviewSuppliesPalette())
+    preview.SetPreviewPaletteName(path);
   else
     m_relatedPalette = path;
 }
 
 void CCadDoc::ApplyPalette() {
   if (!m_hasData) return;
-  ICadAppServices& app = CadAppServices();
+  IPaletteServices& app = *m_services.palettes;
   const CDclTypeDoc* palette = app.CurrentPaletteDocument();
   if (app.DisplayBits() > 8)
     if (const CDclTypeDoc* related = app.FindPaletteDocument(m_relatedPalette)) palette = related;
@@ -350,42 +353,41 @@ void CCadDoc::SetModified(bool on) { SetModifiedFlag(on); }
 // ---------------------------------------------------------------------------------------------
 // Drawing tools
 
-void CCadDoc::ToolAction(int kind, CPoint p) {
+void CCadDoc::ToolAction(const CadStroke& stroke) {
   if (!m_hasData) return;
-  ICadAppServices& app = CadAppServices();
-  m_bank->SetPenWidth(app.PenWidth());
-  int palette = 0, colour = 0;
-  app.CurrentColor(palette, colour);
+  m_bank->SetPenWidth(stroke.penWidth);
+  const int palette = stroke.palette, colour = stroke.colour;
+  const CPoint p = stroke.point;
   CCharBank& b = *m_bank;
   PixelRect r;
-  switch (kind) {
-    case 1:
+  switch (stroke.action) {
+    case CadToolAction::kAnchor:
       m_start = m_previous = p;
       return;
-    case 2:
+    case CadToolAction::kPenDot:
       r = b.PenDot(p.x, p.y, palette, colour);
       m_start = m_previous = p;
       break;
-    case 3:
+    case CadToolAction::kLineTo:
       r = b.DrawLine(m_previous.x, m_previous.y, p.x, p.y, palette, colour);
       m_previous = p;
       break;
-    case 4: r = b.DrawBox(m_start.x, m_start.y, p.x, p.y, palette, colour); break;
-    case 5: r = b.FillBox(m_start.x, m_start.y, p.x, p.y, palette, colour); break;
-    case 6: r = b.DrawEllipse(m_start.x, m_start.y, p.x, p.y, palette, colour); break;
-    case 7: r = b.FillEllipse(m_start.x, m_start.y, p.x, p.y, palette, colour); break;
-    case 8: r = b.FloodFill(p.x, p.y, palette, colour); break;
-    case 9: r = b.SetPaletteRect(m_start.x, m_start.y, p.x, p.y, palette); break;
-    case 10: {
-      int low = 0, high = 0, start = 0;
-      if (!app.GetColorChangeRange(low, high, start)) return;
+    case CadToolAction::kBox: r = b.DrawBox(m_start.x, m_start.y, p.x, p.y, palette, colour); break;
+    case CadToolAction::kFilledBox: r = b.FillBox(m_start.x, m_start.y, p.x, p.y, palette, colour); break;
+    case CadToolAction::kEllipse: r = b.DrawEllipse(m_start.x, m_start.y, p.x, p.y, palette, colour); break;
+    case CadToolAction::kFilledEllipse: r = b.FillEllipse(m_start.x, m_start.y, p.x, p.y, palette, colour); break;
+    case CadToolAction::kFloodFill: r = b.FloodFill(p.x, p.y, palette, colour); break;
+    case CadToolAction::kPaletteRect: r = b.SetPaletteRect(m_start.x, m_start.y, p.x, p.y, palette); break;
+    case CadToolAction::kColorShift: {
+      if (!stroke.range.valid) return;
+      const int low = stroke.range.low, start = stroke.range.start;
+      int high = stroke.range.high;
       // A value shifted beyond 255 would wrap into another palette; such values stay.
       high = std::min(high, 255 - start + low);
       if (high < low) return;
       r = b.ShiftColors(m_start.x, m_start.y, p.x, p.y, low, high, start);
       break;
     }
-    default: return;
   }
   if (r.IsEmpty()) return;
   PixelRect cells = CellsOf(r);
@@ -393,11 +395,13 @@ void CCadDoc::ToolAction(int kind, CPoint p) {
   MarkDirty(cells.x1, cells.y1, cells.x2, cells.y2);
 }
 
-void CCadDoc::PickColor(CPoint p) {
-  if (!m_hasData) return;
+bool CCadDoc::PickColor(CPoint p, int& column, int& row) const {
+  if (!m_hasData) return false;
   int v = m_bank->GetPixel(p.x, p.y);
-  if (v < 0) return;
-  CadAppServices().SelectColorCell(v % 16, v / 16);
+  if (v < 0) return false;
+  column = v % 16;
+  row = v / 16;
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -614,7 +618,7 @@ void CCadDoc::Redo() {
 
 std::vector<uint8_t> CCadDoc::OpaqueTable() const {
   std::vector<uint8_t> t(256);
-  ICadAppServices& app = CadAppServices();
+  IPaletteServices& app = *m_services.palettes;
   for (int v = 0; v < 256; ++v) t[size_t(v)] = app.IsColorUsable(v) ? 1 : 0;
   return t;
 }
@@ -807,10 +811,10 @@ void CCadDoc::NudgeSelection(int direction) {
   UpdateAllViews(nullptr, kHintPaintPending);
 }
 
-void CCadDoc::ResizeSelection(int handle, CPoint point) {
+void CCadDoc::ResizeSelection(int handle, CPoint point, bool charUnit) {
   if (!m_floating.Exists()) return;
   PixelRect before = m_floating.Rect();
-  m_floating.Resize(handle, point, CadAppServices().SelectByCharUnit());
+  m_floating.Resize(handle, point, charUnit);
   m_floating.SetMovePending(false);
   SetModified(true);
   UpdateAllViews(nullptr, kHintTitle);
@@ -835,7 +839,7 @@ void CCadDoc::RedrawSelection() {
 // Clipboard
 
 std::string CCadDoc::MarkerFormat() const {
-  if (CadAppServices().EffectiveTool() == kToolReorder) return CCharClipboard::ReorderFormat(m_number);
+  if (m_services.tools->EffectiveTool() == kToolReorder) return CCharClipboard::ReorderFormat(m_number);
   return CCharClipboard::kFormatCad;
 }
 
@@ -883,7 +887,7 @@ bool CCadDoc::PasteFromData(const CDataObject& data, int x, int y) {
   // A picture from this program keeps its values; anything else is mapped to grey levels,
   // ranked by colours 0-3 of the current palette.
   uint32_t grey[4] = {};
-  const CDclTypeDoc* palette = CadAppServices().CurrentPaletteDocument();
+  const CDclTypeDoc* palette = m_services.palettes->CurrentPaletteDocument();
   if (palette)
     for (int i = 0; i < 4; ++i) grey[i] = palette->Color(i);
   auto image = CCharClipboard::ReadImage(data, data.HasFormat(CCharClipboard::kFormatCad), palette ? grey : nullptr);
@@ -927,7 +931,7 @@ void CCadDoc::EndDrag(DropEffect effect) {
   if (m_floating.Exists() && !m_floating.IsDrawnIn()) LiftAndDraw(true);
   m_dragRunning = false;
   m_dragSourceView = nullptr;
-  if (effect == DROPEFFECT_MOVE && CadAppServices().EffectiveTool() == kToolReorder && m_floating.Exists())
+  if (effect == DROPEFFECT_MOVE && m_services.tools->EffectiveTool() == kToolReorder && m_floating.Exists())
     FinishSelection(true);
   UpdateAllViews(nullptr, kHintRepaintAll);
 }
@@ -949,7 +953,7 @@ PixelRect CCadDoc::DropRect(const CDataObject& data, CPoint p, int tool) const {
   CharMarker m;
   if (!ReadDropMarker(data, tool, m)) return PixelRect();
   int x1 = p.x + m.dx, y1 = p.y + m.dy;
-  if (CadAppServices().SelectByCharUnit() || tool == kToolReorder) {
+  if (m_services.tools->SelectByCharUnit() || tool == kToolReorder) {
     x1 = (p.x / 8 + m.dx / 8) * 8;
     y1 = (p.y / 8 + m.dy / 8) * 8;
   }
@@ -987,7 +991,7 @@ void CCadDoc::Renumber(const PixelRect& sourceCells, CPoint offset) {
       oldNumbers.push_back(o);
       newNumbers.push_back(n);
     }
-  if (!oldNumbers.empty()) CadAppServices().RenumberCharacters(GetPathName(), oldNumbers, newNumbers);
+  if (!oldNumbers.empty()) m_services.characters->RenumberCharacters(GetPathName(), oldNumbers, newNumbers);
 }
 
 bool CCadDoc::Drop(const CDataObject& data, CPoint p, DropEffect effect, int tool) {
@@ -1083,8 +1087,8 @@ void CCadDoc::ToggleEightBySixteen() {
 
 void CCadDoc::Condense() {
   if (!m_hasData) return;
-  ICadAppServices& app = CadAppServices();
-  const int option = app.CompressOption();
+  IEditorSettings& settings = *m_services.settings;
+  const int option = settings.CompressOption();
   // Replacing the bank under a floating selection would leave it stale: it is finished first.
   if (option == 0) FinishSelection(true);
   if (m_floating.Exists() && !m_floating.IsDrawnIn()) LiftAndDraw(true);
@@ -1092,7 +1096,7 @@ void CCadDoc::Condense() {
   CCharBank copy;
   if (!copy.CreateBank(32, 32, 8, 0)) return;
   m_bank->CopyCharacters(copy, CPoint(0, 0));
-  CondenseResult result = CCharCondenser::Condense(copy, app.CompressMode(), m_eightBySixteen, m_full8Bit);
+  CondenseResult result = CCharCondenser::Condense(copy, settings.CompressMode(), m_eightBySixteen, m_full8Bit);
   if (m_eightBySixteen && !CEightBySixteenLayout::CanArrange(copy, m_full8Bit)) {
     ShowMessage(kMsgCondenseInEightBySixteen, MB_OK | MB_ICONEXCLAMATION);
     return;
@@ -1124,17 +1128,16 @@ void CCadDoc::Condense() {
       return;
     }
   }
-  if (result.Changed()) app.RenumberCharacters(GetPathName(), result.oldNumbers, result.newNumbers);
+  if (result.Changed()) m_services.characters->RenumberCharacters(GetPathName(), result.oldNumbers, result.newNumbers);
   if (option == 0) UpdateLivePreview(true);
 }
 
 void CCadDoc::ShowProperties() {
-  ICadAppServices& app = CadAppServices();
   CPropertyDlg dlg;
-  dlg.Init(GetPathName(), app.OpenPalettePaths(), GetRelatedPalette());
+  dlg.Init(GetPathName(), m_services.palettes->OpenPalettePaths(), GetRelatedPalette());
   if (Platform().RunDialog(dlg) != IDOK) return;
   SetRelatedPalette(dlg.ResultPath());
-  app.PaletteLinkChanged(GetPathName());
+  m_services.characters->PaletteLinkChanged(GetPathName());
   UpdateAllViews(nullptr, kHintPaletteChanged);
   // On a true-colour display the colours follow the link.
   ApplyPalette();
@@ -1142,9 +1145,10 @@ void CCadDoc::ShowProperties() {
 
 void CCadDoc::UpdateLivePreview(bool wholeFile) {
   if (!m_hasData) return;
-  ICadAppServices& app = CadAppServices();
+  IPreviewServices& preview = *m_services.preview;
+  ICharacterEvents& characters = *m_services.characters;
   const std::string& path = GetPathName();
-  const uint32_t mask = app.PreviewMask(path);
+  const uint32_t mask = preview.PreviewMask(path);
   CLivePacketBuilder packets(mask);
   uint8_t data[64];
   // The changed list holds 512 characters; when more changed, every one is still sent, found
@@ -1164,14 +1168,14 @@ void CCadDoc::UpdateLivePreview(bool wholeFile) {
   }
   for (const CPoint& c : changed) {
     const int n = CharNumberAt(c.x, c.y);
-    if (!path.empty() && !wholeFile) app.CharacterChanged(path, n);
+    if (!path.empty() && !wholeFile) characters.CharacterChanged(path, n);
     if (mask) packets.Add(n, data, m_bank->GetCharacterData(data, c.x, c.y));
   }
   std::vector<Bytes> out = packets.Finish();
   if (mask && out.empty()) out.push_back(Bytes(2, 0));
-  for (const Bytes& p : out) app.SendLiveUpdate(p);
-  if (wholeFile && !path.empty()) app.CharacterFileChanged(path);
-  app.RepaintDocumentsUsing(path);
+  for (const Bytes& p : out) preview.SendLiveUpdate(p);
+  if (wholeFile && !path.empty()) characters.CharacterFileChanged(path);
+  characters.RepaintDocumentsUsing(path);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1183,9 +1187,11 @@ bool CCadDoc::OnCommand(int id) {
     return true;
   }
   if (id >= ID_CAD_BLOCK0 && id <= ID_CAD_OBJ) {
-    CadAppServices().SetPreviewCharacterSource(id - ID_CAD_BLOCK0, GetPathName());
+    m_services.preview->SetPreviewCharacterSource(id - ID_CAD_BLOCK0, GetPathName());
     return true;
   }
+  if (RunClipboardCommand(id, [this](CDataObject& d) { return Copy(d); }, [this](CDataObject& d) { return Cut(d); }))
+    return true;
   switch (id) {
     case ID_EDIT_UNDO: Undo(); return true;
     case ID_EDIT_REDO: Redo(); return true;
@@ -1206,16 +1212,6 @@ bool CCadDoc::OnCommand(int id) {
     case ID_CAD_ROT180: RotateSelection(2); return true;
     case ID_CAD_ROT270: RotateSelection(3); return true;
     case ID_CAD_COLOR_CHANGE: RedrawSelection(); return true;
-    case ID_EDIT_COPY: {
-      CDataObject data;
-      if (Copy(data)) Platform().SetClipboard(data);
-      return true;
-    }
-    case ID_EDIT_CUT: {
-      CDataObject data;
-      if (Cut(data)) Platform().SetClipboard(data);
-      return true;
-    }
     default: return CDocument::OnCommand(id);
   }
 }

@@ -14,9 +14,12 @@
 #include "chardata/CCharClipboard.h"
 #include "chardata/CCharUndoHistory.h"
 #include "chardata/CFloatingSelection.h"
+#include "charedit/CadServices.h"
+#include "charedit/CadStroke.h"
 #include "common/ByteOrder.h"
 #include "framework/CDocument.h"
 #include "framework/CView.h"
+#include "framework/IToolTarget.h"
 
 namespace zq {
 
@@ -33,7 +36,7 @@ enum CadHint : int {
   kHintActivate = 16,
 };
 
-class CCadDoc : public CDocument {
+class CCadDoc : public CDocument, public IToolTarget {
 public:
   static constexpr const char* kMsgEightBySixteenNeedsFourBit =
       "8x16 mode needs 4-bit characters in the first 16 rows (character numbers 000-1FF).\n"
@@ -45,8 +48,14 @@ public:
       "Condensing would move 8-bit characters into the first 16 rows, which 8x16 mode cannot show.\n"
       "Switch 8x16 mode off first.";
 
-  CCadDoc();
+  // Made with the roles it reports to (the neutral ones without the application).
+  explicit CCadDoc(const CadServices& services = CadServices());
   ~CCadDoc() override;
+  const CadServices& Services() const { return m_services; }
+
+  // ---- the shared tool state
+  ToolTargetKind ToolKind() const override { return ToolTargetKind::kCharacter; }
+  bool HasToolSelection() const override { return HasSelection(); }
 
   // ---- files
   bool OnNewDocument() override;
@@ -99,12 +108,11 @@ public:
   void ApplyPalette();
 
   // ---- drawing tools
-  // kind 1 remembers the point; 2 pen dot; 3 line from the previous point; 4 box; 5 filled
-  // box; 6 ellipse; 7 filled ellipse; 8 flood fill; 9 palette of the characters touched;
-  // 10 colour shift by the Color Change bar. Points are bank pixels.
-  void ToolAction(int kind, CPoint point);
-  // The eyedropper: selects the palette bar cell of the pixel's value.
-  void PickColor(CPoint point);
+  // One edit of a drawing tool, described whole by the view (see CadStroke).
+  void ToolAction(const CadStroke& stroke);
+  // The eyedropper: the palette bar cell (column = colour, row = palette) of the pixel's value;
+  // false outside the bank.
+  bool PickColor(CPoint point, int& column, int& row) const;
   CPoint StartPoint() const { return m_start; }
   CPoint PreviousPoint() const { return m_previous; }
 
@@ -146,7 +154,8 @@ public:
   bool IsRotationPreview() const { return m_rotationPreview; }
   void SetSelectionPalette(int palette);
   void NudgeSelection(int direction);
-  void ResizeSelection(int handle, CPoint point);
+  // `charUnit`: the selection mode of the tool state (whole characters or single pixels).
+  void ResizeSelection(int handle, CPoint point, bool charUnit);
   void RedrawSelection();
   // The block made from the most recent selection (screen cells), empty before any.
   const Bytes& LastSelectionCells() const { return m_lastSelectionCells; }
@@ -236,6 +245,7 @@ private:
   bool DropFromThisDocument(const CDataObject& data) const;
   void ClearSourceForCut();
 
+  CadServices m_services;
   std::unique_ptr<CCharBank> m_bank;
   std::unique_ptr<CCharBank> m_snapshot;
   CCharUndoHistory m_history;

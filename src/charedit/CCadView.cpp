@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "charedit/CCadDoc.h"
+#include "charedit/EditorKeys.h"
 #include "charedit/CMeasureFrame.h"
 #include "charedit/CadCommands.h"
-#include "charedit/ICadAppServices.h"
 #include "common/TextFormat.h"
 #include "framework/CDrawContext.h"
 #include "framework/CFrameWnd.h"
@@ -22,15 +22,6 @@ namespace {
 
 constexpr int kBankPixels = 256;
 constexpr int kDragThreshold = 3;
-
-// Key codes of the view's keys.
-enum : int {
-  kKeyBack = 0x08,
-  kKeyEscape = 0x1B,
-  kKeyLeft = 0x25,
-  kKeyDown = 0x28,
-  kKeyDelete = 0x2E,
-};
 
 int FloorTo8(int v) { return v >= 0 ? v / 8 * 8 : -((-v + 7) / 8) * 8; }
 
@@ -100,6 +91,25 @@ CRect CCadView::RubberBand::Bounds() const {
 
 CCadDoc* CCadView::GetDocument() const { return static_cast<CCadDoc*>(CView::GetDocument()); }
 
+const CadServices& CCadView::Services() const {
+  const CCadDoc* doc = GetDocument();
+  return doc ? doc->Services() : CMeasureView::Services();
+}
+
+CadStroke CCadView::Stroke(CadToolAction action, CPoint point) const {
+  const CadServices& services = Services();
+  CadStroke stroke;
+  stroke.action = action;
+  stroke.point = point;
+  stroke.penWidth = services.tools->PenWidth();
+  services.palettes->CurrentColor(stroke.palette, stroke.colour);
+  if (action == CadToolAction::kColorShift) {
+    ColorChangeRange& r = stroke.range;
+    r.valid = services.tools->GetColorChangeRange(r.low, r.high, r.start);
+  }
+  return stroke;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Placement and zoom
 
@@ -112,7 +122,7 @@ namespace {
 
 // "%s:CharViewPos%d" of section "Document": the last of the values 0, 1, ... (up to the first
 // empty one after 0) is taken and deleted.
-bool TakeDocumentPlacement(const std::string& path, CPlacement& out) {
+bool TakeDocumentPlacement(const std::string& path, CPlacement& out, IWindowServices& windows) {
   CSettingsStore& store = Platform().Settings();
   auto key = [&](int n) { return Format("%s:CharViewPos%d", path.c_str(), n); };
   int last = store.GetString("Document", key(0)).empty() ? -1 : 0;
@@ -120,23 +130,23 @@ bool TakeDocumentPlacement(const std::string& path, CPlacement& out) {
   if (last < 0) return false;
   const std::string text = store.GetString("Document", key(last));
   store.DeleteValue("Document", key(last));
-  if (last > 0) CadAppServices().StoredViewPlacementTaken(path, last);
+  if (last > 0) windows.StoredViewPlacementTaken(path, last);
   return CPlacement::Parse(text, out);
 }
 
 }  // namespace
 
 void CCadView::RestorePlacement() {
-  ICadAppServices& app = CadAppServices();
   CCadDoc* doc = GetDocument();
   const std::string path = doc ? doc->GetPathName() : std::string();
   CPlacement p;
   bool restored = false;
   if (!path.empty()) {
-    restored = app.EnvironmentViewPlacement("Cv:", path, p) || TakeDocumentPlacement(path, p) ||
+    IWindowServices& windows = *Services().windows;
+    restored = windows.EnvironmentViewPlacement("Cv:", path, p) || TakeDocumentPlacement(path, p, windows) ||
                TakeWindowStatus(path, p);
   }
-  const std::array<int, 5> defaults = app.DefaultWindow(kCharacterWindow);
+  const std::array<int, 5> defaults = Services().settings->DefaultWindow(kCharacterWindow);
   int zoom = std::clamp(defaults[0], 1, 16);
   if (restored) {
     if (p.zoom >= 1 && p.zoom <= 16) zoom = p.zoom;
@@ -145,7 +155,7 @@ void CCadView::RestorePlacement() {
   ApplyZoom(zoom);
   PlaceFrame(restored, p, defaults);
   if (restored) ScrollToPosition(CPoint(p.scrollX, p.scrollY));
-  if (!path.empty()) app.ViewOpened(path);
+  if (!path.empty()) Services().windows->ViewOpened(path);
   Invalidate();
 }
 
@@ -229,7 +239,7 @@ void CCadView::SetBand(const RubberBand& band) {
 }
 
 CPoint CCadView::PastePoint() const {
-  if (CadAppServices().SelectByCharUnit()) return CPoint(FloorTo8(m_lastPress.x), FloorTo8(m_lastPress.y));
+  if (Services().tools->SelectByCharUnit()) return CPoint(FloorTo8(m_lastPress.x), FloorTo8(m_lastPress.y));
   return m_lastPress;
 }
 
@@ -327,8 +337,7 @@ void CCadView::OnDraw(CDrawContext& dc) {
     m_painter.Paint(dc, s);
     return;
   }
-  ICadAppServices& app = CadAppServices();
-  const CGridSetting grid = app.GridSetting();
+  const CGridSetting grid = Services().settings->GridSetting();
   s.bank = &doc->Bank();
   s.zoom = m_zoom;
   s.gridOn = m_gridOn;
@@ -346,7 +355,7 @@ void CCadView::OnDraw(CDrawContext& dc) {
       const bool carried = doc->IsDragRunning() && doc->DragSourceView() == this && !ctrl;
       if (!carried) {
         opaque.resize(256);
-        for (int v = 0; v < 256; ++v) opaque[size_t(v)] = app.IsColorUsable(v) ? 1 : 0;
+        for (int v = 0; v < 256; ++v) opaque[size_t(v)] = Services().palettes->IsColorUsable(v) ? 1 : 0;
         s.overlayImage = f.Image();
         s.overlayRect = f.Rect();
         s.opaque = opaque.data();
@@ -384,7 +393,7 @@ bool CCadView::SpaceHeld() const { return m_spaceDown || Platform().IsKeyDown(VK
 void CCadView::UpdateCursor(CPoint client) {
   if (!Host()) return;
   CCadDoc* doc = GetDocument();
-  const int tool = CadAppServices().EffectiveTool();
+  const int tool = Services().tools->EffectiveTool();
   const CPoint b = BankPoint(client);
   const bool overBank = b.x >= 0 && b.y >= 0 && b.x < kBankPixels && b.y < kBankPixels;
   int shape = kCursorArrow;
@@ -415,14 +424,13 @@ void CCadView::UpdateCursor(CPoint client) {
 void CCadView::OnLButtonDown(unsigned flags, CPoint p) {
   CCadDoc* doc = GetDocument();
   if (!doc || !doc->HasData()) return;
-  ICadAppServices& app = CadAppServices();
   m_ctrlDown = (flags & MK_CONTROL) != 0;
   if (Host()) Host()->SetMouseCapture(true);
   m_lButtonDown = true;
   m_pressClient = m_lastMouse = p;
   m_moved = false;
   const CPoint b = BankPoint(p);
-  m_tool = app.EffectiveTool();
+  m_tool = Services().tools->EffectiveTool();
   if (SpaceHeld()) {
     m_handDrag = m_spaceHand = true;
     m_handStart = b;
@@ -432,8 +440,8 @@ void CCadView::OnLButtonDown(unsigned flags, CPoint p) {
   switch (m_tool) {
     case kToolMark: {
       m_lastPress = ClampToBank(b);
-      const int current = app.CurrentTool();
-      if (current != kToolStamp && current != kToolMark) app.SelectTool(kToolMark);
+      const int current = Services().tools->CurrentTool();
+      if (current != kToolStamp && current != kToolMark) Services().tools->SelectTool(kToolMark);
       MarkPress(ClampToBank(b), p, false);
       break;
     }
@@ -441,25 +449,25 @@ void CCadView::OnLButtonDown(unsigned flags, CPoint p) {
       m_lastPress = ClampToBank(b);
       MarkPress(ClampToBank(b), p, true);
       break;
-    case kToolPen: doc->ToolAction(2, b); break;
+    case kToolPen: doc->ToolAction(Stroke(CadToolAction::kPenDot, b)); break;
     case kToolLine:
     case kToolBox:
     case kToolBoxFill:
-      doc->ToolAction(2, b);
+      doc->ToolAction(Stroke(CadToolAction::kPenDot, b));
       StartBand(b);
       break;
     case kToolCircle:
     case kToolCircleFill:
-      doc->ToolAction(1, b);
+      doc->ToolAction(Stroke(CadToolAction::kAnchor, b));
       StartBand(b);
       break;
     case kToolPaint:
-      doc->ToolAction(8, b);
+      doc->ToolAction(Stroke(CadToolAction::kFloodFill, b));
       doc->Checkpoint();
       doc->UpdateLivePreview();
       break;
     case kToolPalette:
-      doc->ToolAction(1, ClampToBank(b));
+      doc->ToolAction(Stroke(CadToolAction::kAnchor, ClampToBank(b)));
       StartBand(ClampToBank(b));
       break;
     case kToolColorChange: StartBand(ClampToBank(b)); break;
@@ -512,7 +520,7 @@ CCadView::RubberBand CCadView::BandFor(CPoint s, CPoint p) const {
       break;
     case kToolColorChange:
       band.kind = RubberBand::kRect;
-      band.rect = ordered(CadAppServices().SelectByCharUnit());
+      band.rect = ordered(Services().tools->SelectByCharUnit());
       break;
     default: break;
   }
@@ -521,7 +529,7 @@ CCadView::RubberBand CCadView::BandFor(CPoint s, CPoint p) const {
 
 void CCadView::MarkPress(CPoint b, CPoint client, bool reorder) {
   CCadDoc* doc = GetDocument();
-  m_marqueeCells = CadAppServices().SelectByCharUnit() || reorder;
+  m_marqueeCells = Services().tools->SelectByCharUnit() || reorder;
   if (doc->HasSelection()) {
     m_trackerHit = HitTest(client);
     if (m_trackerHit >= 0 && m_trackerHit <= 7) {
@@ -552,7 +560,7 @@ void CCadView::MarkPress(CPoint b, CPoint client, bool reorder) {
 void CCadView::MarkMove(CPoint b) {
   CCadDoc* doc = GetDocument();
   if (m_drawingSelection) {
-    if (doc->HasSelection()) doc->ResizeSelection(m_resizeHandle, b);
+    if (doc->HasSelection()) doc->ResizeSelection(m_resizeHandle, b, Services().tools->SelectByCharUnit());
     return;
   }
   if (!m_marqueePending || !m_moved) return;
@@ -619,7 +627,7 @@ void CCadView::OnMouseMove(unsigned flags, CPoint p) {
   switch (m_tool) {
     case kToolMark:
     case kToolReorder: MarkMove(b); break;
-    case kToolPen: doc->ToolAction(3, b); break;
+    case kToolPen: doc->ToolAction(Stroke(CadToolAction::kLineTo, b)); break;
     case kToolLine:
     case kToolBox:
     case kToolBoxFill:
@@ -659,19 +667,19 @@ void CCadView::OnLButtonUp(unsigned flags, CPoint p) {
     case kToolReorder: MarkRelease(); return;
     case kToolHand: return;
     case kToolPen:
-    case kToolLine: doc->ToolAction(3, b); break;
-    case kToolBox: doc->ToolAction(4, b); break;
-    case kToolBoxFill: doc->ToolAction(5, b); break;
-    case kToolCircle: doc->ToolAction(6, b); break;
-    case kToolCircleFill: doc->ToolAction(7, b); break;
-    case kToolPalette: doc->ToolAction(9, ClampToBank(b)); break;
+    case kToolLine: doc->ToolAction(Stroke(CadToolAction::kLineTo, b)); break;
+    case kToolBox: doc->ToolAction(Stroke(CadToolAction::kBox, b)); break;
+    case kToolBoxFill: doc->ToolAction(Stroke(CadToolAction::kFilledBox, b)); break;
+    case kToolCircle: doc->ToolAction(Stroke(CadToolAction::kEllipse, b)); break;
+    case kToolCircleFill: doc->ToolAction(Stroke(CadToolAction::kFilledEllipse, b)); break;
+    case kToolPalette: doc->ToolAction(Stroke(CadToolAction::kPaletteRect, ClampToBank(b))); break;
     case kToolColorChange: {
       const CPoint e = ClampToBank(b);
       PixelRect r = PixelRect(m_toolStart.x, m_toolStart.y, e.x, e.y).Normalized();
-      if (CadAppServices().SelectByCharUnit())
+      if (Services().tools->SelectByCharUnit())
         r = PixelRect(FloorTo8(r.x1), FloorTo8(r.y1), FloorTo8(r.x2) + 7, FloorTo8(r.y2) + 7);
-      doc->ToolAction(1, CPoint(r.x1, r.y1));
-      doc->ToolAction(10, CPoint(r.x2, r.y2));
+      doc->ToolAction(Stroke(CadToolAction::kAnchor, CPoint(r.x1, r.y1)));
+      doc->ToolAction(Stroke(CadToolAction::kColorShift, CPoint(r.x2, r.y2)));
       break;
     }
     default: return;  // Paint did all at the press
@@ -683,22 +691,22 @@ void CCadView::OnLButtonUp(unsigned flags, CPoint p) {
 void CCadView::OnRButtonDown(unsigned flags, CPoint p) {
   CCadDoc* doc = GetDocument();
   if (!doc || !doc->HasData()) return;
-  ICadAppServices& app = CadAppServices();
   if (Host()) Host()->SetMouseCapture(true);
   m_rButtonDown = true;
   const CPoint b = BankPoint(p);
-  const int tool = app.EffectiveTool();
+  const int tool = Services().tools->EffectiveTool();
   m_rightAction = RightAction::kNone;
-  if (tool == kToolZoom && app.RightClickZoomsOut()) {
+  if (tool == kToolZoom && Services().settings->RightClickZoomsOut()) {
     m_rightAction = RightAction::kZoomOut;
     return;
   }
-  if (tool != kToolMark && tool != kToolZoom && app.EyedropperMode() && !(flags & MK_SHIFT)) {
-    doc->PickColor(b);
+  if (tool != kToolMark && tool != kToolZoom && Services().tools->EyedropperMode() && !(flags & MK_SHIFT)) {
+    int column = 0, row = 0;
+    if (doc->PickColor(b, column, row)) Services().palettes->SelectColorCell(column, row);
     m_rightAction = RightAction::kPicked;
     return;
   }
-  if (tool == kToolMark && HitTest(p) == -1 && app.RightClickTogglesCharUnit()) {
+  if (tool == kToolMark && HitTest(p) == -1 && Services().settings->RightClickTogglesCharUnit()) {
     m_rightAction = RightAction::kToggleUnit;
     return;
   }
@@ -718,7 +726,7 @@ void CCadView::OnRButtonUp(unsigned /*flags*/, CPoint p) {
   m_rightAction = RightAction::kNone;
   const CPoint b = BankPoint(p);
   switch (action) {
-    case RightAction::kToggleUnit: CadAppServices().ToggleSelectByCharUnit(); break;
+    case RightAction::kToggleUnit: Services().tools->ToggleSelectByCharUnit(); break;
     case RightAction::kZoomOut: SetZoom(m_zoom - 1, &b); break;
     default: break;
   }
@@ -795,7 +803,6 @@ void CCadView::ShowContextMenu(CPoint client) {
 void CCadView::OnKeyDown(int key, unsigned flags) {
   CCadDoc* doc = GetDocument();
   if (!doc || !doc->HasData()) return;
-  ICadAppServices& app = CadAppServices();
   const bool repeat = (flags & kKeyRepeat) != 0;
   if (key == VK_SHIFT || key == VK_CONTROL || key == VK_SPACE) {
     if (key == VK_SPACE) m_spaceDown = true;
@@ -822,21 +829,21 @@ void CCadView::OnKeyDown(int key, unsigned flags) {
   // Letters with Ctrl belong to the menus' shortcuts.
   if (flags & MK_CONTROL) return;
   switch (key) {
-    case 'D': app.ToggleSelectByCharUnit(); break;
+    case 'D': Services().tools->ToggleSelectByCharUnit(); break;
     case 'F': SetGridOn(!m_gridOn); break;
-    case 'I': app.ToggleEyedropperMode(); break;
-    case 'K': app.SelectTool(kToolPaint); break;
-    case 'M': app.SelectTool(kToolMark); break;
-    case 'N': app.SelectTool(kToolPen); break;
-    case 'O': app.TogglePaletteBar(); break;
-    case 'P': app.TogglePreviewBar(); break;
+    case 'I': Services().tools->ToggleEyedropperMode(); break;
+    case 'K': Services().tools->SelectTool(kToolPaint); break;
+    case 'M': Services().tools->SelectTool(kToolMark); break;
+    case 'N': Services().tools->SelectTool(kToolPen); break;
+    case 'O': Services().windows->TogglePaletteBar(); break;
+    case 'P': Services().windows->TogglePreviewBar(); break;
     case 'R': doc->Undo(); break;
     case 'Z':
-      if (app.ZKeyZooms()) SetZoom(m_zoom + 1);
-      else app.SelectTool(kToolZoom);
+      if (Services().settings->ZKeyZooms()) SetZoom(m_zoom + 1);
+      else Services().tools->SelectTool(kToolZoom);
       break;
     case 'X':
-      if (app.ZKeyZooms()) SetZoom(m_zoom - 1);
+      if (Services().settings->ZKeyZooms()) SetZoom(m_zoom - 1);
       break;
     default: return;
   }
@@ -883,7 +890,7 @@ DropEffect CCadView::OnDragOver(const CDataObject& data, unsigned keys, CPoint p
   CCadDoc* doc = GetDocument();
   if (!doc) return DROPEFFECT_NONE;
   m_ctrlDown = (keys & MK_CONTROL) != 0;
-  const int tool = CadAppServices().EffectiveTool();
+  const int tool = Services().tools->EffectiveTool();
   const CPoint b = BankPoint(p);
   const DropEffect effect = doc->DropEffectFor(data, b, tool, keys);
   if (effect == DROPEFFECT_NONE) {
@@ -907,7 +914,7 @@ void CCadView::OnDragLeave() { EndDropping(); }
 bool CCadView::OnDrop(const CDataObject& data, DropEffect effect, CPoint p) {
   EndDropping();
   CCadDoc* doc = GetDocument();
-  return doc && doc->Drop(data, BankPoint(p), effect, CadAppServices().EffectiveTool());
+  return doc && doc->Drop(data, BankPoint(p), effect, Services().tools->EffectiveTool());
 }
 
 // ---------------------------------------------------------------------------------------------

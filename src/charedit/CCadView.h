@@ -12,6 +12,7 @@
 #include "chardata/CCharPainter.h"
 #include "chardata/PixelRect.h"
 #include "charedit/CMeasureView.h"
+#include "charedit/CadStroke.h"
 #include "framework/CMainFrame.h"
 
 namespace zq {
@@ -32,6 +33,9 @@ public:
   };
 
   CCadDoc* GetDocument() const;
+  const CadServices& Services() const override;
+  // A drawing tool's edit at a bank point with the pen, colour and range now in force.
+  CadStroke Stroke(CadToolAction action, CPoint point) const;
 
   void OnInitialUpdate() override;
   void OnUpdate(CView* sender, int hint, const void* arg) override;

@@ -2,7 +2,6 @@
 
 #include "charedit/CCadDoc.h"
 #include "charedit/CMeasureView.h"
-#include "charedit/ICadAppServices.h"
 #include "common/PathRules.h"
 #include "common/TextFormat.h"
 #include "framework/CSettingsStore.h"
@@ -31,7 +30,7 @@ void CChildFrame::OnFrameMoved() {
   CMeasureFrame::OnFrameMoved();
   CMeasureView* view = MeasureView();
   if (!view) return;
-  ICadAppServices& app = CadAppServices();
+  IWindowServices& app = *view->Services().windows;
   if (app.FixedLayoutOn()) {
     // The layout moves this frame too; that move must not start it again.
     if (m_layingOut) return;
@@ -74,8 +73,9 @@ bool CChildFrame::OnClose() {
   // A new document that was never saved has no file to remember the window for.
   if (!path.empty() && path.find("ZQ-ZTR-CAD") == std::string::npos)
     Platform().Settings().WriteString("WindowStatus", path, p.ToString());
-  ICadAppServices& app = CadAppServices();
-  if (app.DynamicSizing()) app.SetDefaultWindow(view->WindowKind(), DefaultsFromPlacement(p, view->WindowKind()));
+  IEditorSettings& settings = *view->Services().settings;
+  if (settings.DynamicSizing())
+    settings.SetDefaultWindow(view->WindowKind(), DefaultsFromPlacement(p, view->WindowKind()));
   return true;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "charedit/CMeasureFrame.h"
-#include "charedit/ICadAppServices.h"
 #include "charedit/IMeasureFrameHost.h"
 #include "framework/CMainFrame.h"
 #include "framework/CSettingsStore.h"
@@ -67,11 +66,16 @@ CSize CMeasureView::MaxViewWindowSize(int edge, int scrollBar) const {
                total.cy + 2 * edge + (client.cx < total.cx ? scrollBar : 0));
 }
 
+const CadServices& CMeasureView::Services() const {
+  static const CadServices neutral;
+  return neutral;
+}
+
 void CMeasureView::UpdateTrackSize() {
   CMeasureFrame* f = GetMeasureFrame();
   IMeasureFrameHost* host = f ? f->Host() : nullptr;
   if (!host) return;
-  if (CadAppServices().FixedLayoutOn()) {
+  if (Services().windows->FixedLayoutOn()) {
     host->SetMaxTrackSize(CSize());
     return;
   }
@@ -98,7 +102,7 @@ bool CMeasureView::TakeWindowStatus(const std::string& path, CPlacement& out) {
 }
 
 void CMeasureView::PlaceFrame(bool restored, const CPlacement& placement, const std::array<int, 5>& defaults) {
-  ICadAppServices& app = CadAppServices();
+  IWindowServices& app = *Services().windows;
   CMeasureFrame* f = GetMeasureFrame();
   if (app.FixedLayoutOn()) {
     app.LayOutFixedWindows(WindowKind());

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "charedit/CadServices.h"
 #include "framework/CPlacement.h"
 #include "framework/CView.h"
 
@@ -54,6 +55,8 @@ public:
   void SetRulers(int zoom, CSize content);
 
   virtual int WindowKind() const = 0;
+  // The roles of the view's document (the neutral ones while it has none).
+  virtual const CadServices& Services() const;
   virtual int ZoomFactor() const = 0;
   virtual bool GridFlag() const = 0;
   // The fourteen numbers this view stores: the frame's placement, scroll position, zoom and

@@ -9,43 +9,22 @@
 #include <memory>
 
 #include "charedit/CCadDoc.h"
+#include "cli/CliDocuments.h"
 #include "cli/CliFormat.h"
 #include "common/PathRules.h"
 #include "common/PngFile.h"
 #include "obj/CObjDoc.h"
-#include "obj/IObjAppLink.h"
 
 namespace zq::cli {
 namespace {
-
-// Character documents opened from the files that OBJ documents link to.
-class CliObjLink : public IObjAppLink {
- public:
-  CliObjLink() { SetObjAppLink(this); }
-  ~CliObjLink() override { SetObjAppLink(nullptr); }
-
-  CCadDoc* FindCharacterDocument(const std::string& path) override {
-    for (auto& [p, d] : m_docs)
-      if (PathEqualNoCase(p, path)) return d.get();
-    return nullptr;
-  }
-  void OpenCharacterDocument(const std::string& path) override {
-    if (FindCharacterDocument(path)) return;
-    auto doc = std::make_unique<CCadDoc>();
-    if (OpenReported(path, [&] { return doc->OnOpenDocument(path); })) m_docs[path] = std::move(doc);
-  }
-
- private:
-  std::map<std::string, std::unique_ptr<CCadDoc>> m_docs;
-};
 
 bool Load(CObjDoc& doc, const std::string& path) {
   return OpenReported(path, [&] { return ExtensionIs(path, ".obj") ? doc.Import(path) : doc.OnOpenDocument(path); });
 }
 
 int Info(const std::string& path) {
-  CliObjLink link;
-  CObjDoc doc;
+  CliDocuments link;
+  CObjDoc doc(link.Services());
   if (!Load(doc, path)) return 1;
   int entries = 0;
   for (int n = 0; n < doc.SequenceCount(); ++n) entries += doc.Sequence(n).count;
@@ -70,8 +49,8 @@ int Info(const std::string& path) {
 }
 
 int Convert(const std::string& in, const std::string& out, const CliOptions& opts) {
-  CliObjLink link;
-  CObjDoc doc;
+  CliDocuments link;
+  CObjDoc doc(link.Services());
   if (!Load(doc, in)) return 1;
   for (const std::string& a : opts.args)
     if (a.rfind("--link=", 0) == 0) doc.SetBankPath(0, MakeAbsolutePath(a.substr(7)));
@@ -86,8 +65,8 @@ int ParseNumber(const std::string& text, int fallback) {
 }
 
 int Render(const std::string& in, const std::string& out, const CliOptions& opts) {
-  CliObjLink link;
-  CObjDoc doc;
+  CliDocuments link;
+  CObjDoc doc(link.Services());
   if (!ExtensionIs(in, ".aob")) {
     std::fprintf(stderr, "%s: only .aob files can be rendered.\n", in.c_str());
     return 2;

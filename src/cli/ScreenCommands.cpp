@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "charedit/CCadDoc.h"
+#include "cli/CliDocuments.h"
 #include "cli/CliFormat.h"
 #include "common/AtomicFile.h"
 #include "common/PathRules.h"
@@ -15,52 +16,11 @@
 #include "framework/CSurface.h"
 #include "palette/CDclTypeDoc.h"
 #include "screen/CScrDoc.h"
-#include "screen/IScreenAppLink.h"
 #include "screen/ScrImport.h"
 #include "screen/ScreenFile.h"
 
 namespace zq::cli {
 namespace {
-
-// The application as zqcad plays it: linked character files are opened from disk, palettes
-// are read from their files.
-class CliScreenLink : public IScreenAppLink {
-public:
-  CliScreenLink() { SetScreenAppLink(this); }
-  ~CliScreenLink() override { SetScreenAppLink(nullptr); }
-
-  CCadDoc* FindCharacterDocument(const std::string& path) override {
-    for (auto& d : m_characters)
-      if (PathEqualNoCase(d->GetPathName(), path)) return d.get();
-    return nullptr;
-  }
-  std::vector<std::string> CharacterDocumentPaths() override {
-    std::vector<std::string> out;
-    for (auto& d : m_characters) out.push_back(d->GetPathName());
-    return out;
-  }
-  void OpenCharacterDocument(const std::string& path) override {
-    if (FindCharacterDocument(path)) return;
-    auto doc = std::make_unique<CCadDoc>();
-    if (!OpenReported(path, [&] { return doc->OnOpenDocument(path); })) return;
-    doc->SetPathName(path, false);
-    m_characters.push_back(std::move(doc));
-  }
-  bool PaletteColors(const std::string& path, std::array<uint32_t, 256>& colours) override {
-    if (path.empty() || !FileExists(path)) return false;
-    CDclTypeDoc palette;
-    if (!palette.OpenPaletteFile(path)) return false;
-    for (int i = 0; i < 256; ++i) colours[size_t(i)] = palette.Color(i);
-    m_paletteRead = true;
-    return true;
-  }
-  bool PaletteRead() const { return m_paletteRead; }
-  CCadDoc* FirstCharacters() { return m_characters.empty() ? nullptr : m_characters.front().get(); }
-
-private:
-  std::vector<std::unique_ptr<CCadDoc>> m_characters;
-  bool m_paletteRead = false;
-};
 
 bool Load(CScrDoc& doc, const std::string& path) {
   return OpenReported(path, [&] { return ExtensionIs(path, ".scr") ? doc.ImportScreen(path) : doc.ReadScreenFile(path); });
@@ -74,8 +34,8 @@ const char* FlipText(const ScrCell& c) {
 }
 
 int Info(const std::string& path) {
-  CliScreenLink link;
-  CScrDoc doc;
+  CliDocuments link;
+  CScrDoc doc(link.Services());
   if (!Load(doc, path)) return 1;
   const bool legacy = ExtensionIs(path, ".scr");
   std::printf("file: %s\n", path.c_str());
@@ -116,8 +76,8 @@ int Info(const std::string& path) {
 }
 
 int Convert(const std::string& in, const std::string& out, const CliOptions&) {
-  CliScreenLink link;
-  CScrDoc doc;
+  CliDocuments link;
+  CScrDoc doc(link.Services());
   if (!Load(doc, in)) return 1;
   return doc.WriteScreenFile(out) ? 0 : 1;
 }
@@ -132,7 +92,7 @@ int Render(const std::string& in, const std::string& out, const CliOptions& opts
     std::fprintf(stderr, "--zoom takes a whole number from 1 to 16.\n");
     return 2;
   }
-  CliScreenLink link;
+  CliDocuments link;
   // --palette stands for whatever palette the screen's characters would bring, also when they
   // bring none.
   const std::string palette = opts.Option("--palette");
@@ -144,7 +104,7 @@ int Render(const std::string& in, const std::string& out, const CliOptions& opts
     }
     if (!OpenReported(palette, [&] { return given.OpenPaletteFile(palette); })) return 1;
   }
-  CScrDoc doc;
+  CScrDoc doc(link.Services());
   if (!Load(doc, in)) return 1;
   if (!doc.LinkPath(0).empty() && !link.FindCharacterDocument(doc.LinkPath(0)))
     std::fprintf(stderr, "%s: the linked character file %s could not be read; its cells are blank.\n",

@@ -11,7 +11,6 @@
 #include "framework/ReadDocumentFile.h"
 #include "framework/IPlatform.h"
 #include "obj/CObjDoc.h"
-#include "obj/IObjAppLink.h"
 #include "obj/ObjAttrWords.h"
 
 namespace zq {
@@ -215,7 +214,7 @@ bool CAobFile::Save(CObjDoc& doc, const std::string& path, const std::string& ch
   std::string oldPath = doc.GetPathName();
   if (!PathEqualNoCase(path, oldPath)) {
     doc.SetPathName(path);
-    ObjAppLink().FileRenamed(oldPath, path);
+    doc.Services().documents->FileRenamed(oldPath, path);
   }
   doc.SetSavedLink(characterPath);
   doc.SetModifiedFlag(false);
@@ -249,15 +248,15 @@ bool CAobFile::Open(CObjDoc& doc, const std::string& path) {
 
   doc.AdoptLoaded(std::move(content.sequences), std::move(content.animes), content.mapping2D);
   std::string link = ResolveStoredPath(path, content.link);
-  bool previewActive = ObjAppLink().PreviewProjectActive();
+  bool previewActive = doc.Services().preview->IgnoreDocumentProperties();
   if (link.size() < 260) doc.SetLink(link);
   doc.SetSavedLink(link);
   doc.SetModifiedFlag(false);
   doc.SetPathName(path, false);
   doc.ResetUndo();
   doc.DropAllPreviews();
-  if (!previewActive && !link.empty()) ObjAppLink().OpenCharacterDocument(link);
-  ObjAppLink().DocumentContentsChanged(doc);
+  if (!previewActive && !link.empty()) doc.Services().characterDocuments->OpenCharacterDocument(link);
+  doc.Services().obj->DocumentContentsChanged(doc);
   return true;
 }
 

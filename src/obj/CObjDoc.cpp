@@ -11,7 +11,6 @@
 #include "obj/CAobFile.h"
 #include "obj/CLegacyObjFile.h"
 #include "obj/CObjClipboard.h"
-#include "obj/IObjAppLink.h"
 #include "obj/ObjAttrWords.h"
 
 namespace zq {
@@ -37,9 +36,9 @@ bool Touches(const CRect& a, const CRect& b) {
 
 }  // namespace
 
-CObjDoc::CObjDoc() { InitNew(); }
+CObjDoc::CObjDoc(const ObjServices& services) : m_services(services) { InitNew(); }
 
-CObjDoc::~CObjDoc() { ObjAppLink().DocumentSetChanged(); }
+CObjDoc::~CObjDoc() { m_services.documents->DocumentSetChanged(); }
 
 // ---------------------------------------------------------------------------------------------
 // Framework
@@ -61,9 +60,10 @@ void CObjDoc::InitNew() {
 bool CObjDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return false;
   InitNew();
-  SetPathName(Format("ZQ-ZTR-CAD%d.AOB", ObjAppLink().NextNewObjNumber()), false);
+  const int number = m_services.documents->NextNewDocumentNumber(IDocumentEvents::kNewObj);
+  SetPathName(Format("ZQ-ZTR-CAD%d.AOB", number), false);
   Notify(nullptr, kObjHintTitle);
-  ObjAppLink().RequestObjUpdate(*this);
+  m_services.obj->RequestObjUpdate(*this);
   return true;
 }
 
@@ -393,14 +393,14 @@ int CObjDoc::CharacterAt(const ObjEntry& e, int row, int column, int mapping2D) 
 
 std::string CObjDoc::GetBankPath(int bank) const {
   if (bank != 0 && bank != 1) return std::string();
-  if (ObjAppLink().PreviewProjectActive()) return ObjAppLink().GetPreviewBankPath(bank);
+  if (m_services.preview->IgnoreDocumentProperties()) return m_services.preview->PreviewBankPath(bank);
   return m_link;
 }
 
 void CObjDoc::SetBankPath(int bank, const std::string& path) {
   if (bank != 0 && bank != 1) return;
-  if (ObjAppLink().PreviewProjectActive()) {
-    ObjAppLink().SetPreviewBankPath(bank, path);
+  if (m_services.preview->IgnoreDocumentProperties()) {
+    m_services.preview->SetPreviewBankPath(bank, path);
     return;
   }
   if (path.size() <= kMaxLinkLength) m_link = path;
@@ -639,9 +639,9 @@ bool CObjDoc::RenderInto(const ObjEntry* const* entries, size_t count, CCharCanv
   int bits = target.BitCount();
   if (!target.IsCreated() || (bits != 8 && bits != 24)) return false;
   const std::string path = GetCharacterPath();
-  IObjAppLink& link = ObjAppLink();
+  ICharacterDocuments& link = *m_services.characterDocuments;
   uint32_t colours[256];
-  if (!link.GetPaletteColors(path, colours)) std::fill(std::begin(colours), std::end(colours), 0u);
+  if (!link.CharacterColors(path, colours)) std::fill(std::begin(colours), std::end(colours), 0u);
   if (bits == 8) {
     int n = std::min(256, target.ColorTableEntries());
     for (int i = 0; i < n; ++i) target.SetColor(i, colours[i]);
@@ -776,10 +776,11 @@ bool RemapSequence(ObjSequence& s, const int* oldNumbers, const int* newValues, 
 
 void CObjDoc::RemapCharacters(const std::string& characterPath, const int* oldNumbers, const int* newValues,
                               int count) {
-  IObjAppLink& link = ObjAppLink();
-  bool applies = IsLinkedTo(characterPath) || (link.PreviewProjectActive() && link.PreviewAllowsRemap(characterPath));
+  IPreviewServices& preview = *m_services.preview;
+  bool applies =
+      IsLinkedTo(characterPath) || (preview.IgnoreDocumentProperties() && preview.PreviewAllowsRemap(characterPath));
   if (!applies) return;
-  int option = link.RenumberRelatedOption();
+  int option = m_services.settings->RelatedRenumbering();
   if (option == 1 || option == 2) return;
   for (ObjSequence& s : m_seqs) RemapSequence(s, oldNumbers, newValues, count, 0x10000, 0xFFFF);
   Record(-1, true);
@@ -1034,7 +1035,7 @@ void CObjDoc::Record(int seq, bool markModified) {
   Notify(nullptr, kObjHintTitle);
   m_snapshots.push_back(TakeSnapshot());
   m_undoPos = int(m_snapshots.size()) - 1;
-  ObjAppLink().RequestObjUpdate(*this);
+  m_services.obj->RequestObjUpdate(*this);
 }
 
 bool CObjDoc::Undo() {
@@ -1074,10 +1075,10 @@ void CObjDoc::Notify(CView* sender, int hint, const int* arg) {
   if (hint == kObjHintSequenceData) m_previews.clear();
 }
 
-void CObjDoc::ShowObjectList() { ObjAppLink().ShowObjectList(*this); }
+void CObjDoc::ShowObjectList() { m_services.obj->ShowObjectList(*this); }
 
 void CObjDoc::SetPreviewSlot(int slot) {
-  if (slot >= 0 && slot <= 3) ObjAppLink().SetPreviewObjSource(slot, GetPathName());
+  if (slot >= 0 && slot <= 3) m_services.preview->SetPreviewObjSource(slot, GetPathName());
 }
 
 bool CObjDoc::Import(const std::string& path) { return CLegacyObjFile::Import(*this, path); }

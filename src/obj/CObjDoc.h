@@ -12,17 +12,19 @@
 #include "framework/CDataObject.h"
 #include "framework/CDocument.h"
 #include "framework/CView.h"
+#include "framework/IToolTarget.h"
 #include "obj/AnimeData.h"
 #include "obj/CObjCharCache.h"
 #include "obj/CObjSelection.h"
 #include "obj/IObjHintSink.h"
 #include "obj/ObjBlock.h"
 #include "obj/ObjSequence.h"
+#include "obj/ObjServices.h"
 #include "obj/ObjSnapshot.h"
 
 namespace zq {
 
-class CObjDoc : public CDocument {
+class CObjDoc : public CDocument, public IToolTarget {
  public:
   static constexpr int kMaxSequences = 256;
   static constexpr size_t kMaxLinkLength = 259;
@@ -37,8 +39,14 @@ class CObjDoc : public CDocument {
       "Characters of odd numbers cannot be placed by 8x16 mode.\nOdd-numbered characters will be deleted.";
   static constexpr const char* kMsgLinkChanged = "Related character has been changed. Would you like to save\nit?\n";
 
-  CObjDoc();
+  // Made with the roles it reports to (the neutral ones without the application).
+  explicit CObjDoc(const ObjServices& services = ObjServices());
   ~CObjDoc() override;
+  const ObjServices& Services() const { return m_services; }
+
+  // ---- the shared tool state: the OBJ editor's placements are not a tool selection
+  ToolTargetKind ToolKind() const override { return ToolTargetKind::kObj; }
+  bool HasToolSelection() const override { return false; }
 
   // ---- Framework
   bool OnNewDocument() override;
@@ -242,6 +250,7 @@ class CObjDoc : public CDocument {
   bool RenderInto(const ObjEntry* const* entries, size_t count, CCharCanvas& target, int ox, int oy);
   void PlaceSelected(int seq, int index, CObjSelection& sel);
 
+  ObjServices m_services;
   std::vector<ObjSequence> m_seqs;
   std::vector<char> m_open = std::vector<char>(kMaxSequences, 0);
   std::string m_link;

@@ -10,7 +10,6 @@
 #include "framework/CWinApp.h"
 #include "framework/IPlatform.h"
 #include "palette/CPaletteBarModel.h"
-#include "palette/IPaletteAppLink.h"
 #include "palette/PaletteFile.h"
 
 namespace zq {
@@ -50,7 +49,7 @@ int ParseHexNumbers(const std::string& text, uint32_t* out, int max) {
 
 }  // namespace
 
-CDclTypeDoc::CDclTypeDoc() {
+CDclTypeDoc::CDclTypeDoc(const PaletteServices& services) : m_services(services) {
   FillDefaultPalette(m_colors);
   RebuildTable();
 }
@@ -71,7 +70,7 @@ void CDclTypeDoc::NotifyBar() {
 
 void CDclTypeDoc::Changed() {
   RebuildTable();
-  PaletteAppLink().PalettesChanged(this);
+  m_services.documents->PalettesChanged(this);
   NotifyBar();
 }
 
@@ -81,7 +80,7 @@ bool CDclTypeDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return false;
   FillDefaultPalette(m_colors);
   CPaletteBarModel& bar = PaletteBar();
-  std::string folder = PaletteAppLink().NewPaletteFolder();
+  std::string folder = m_services.palettes->NewPaletteFolder();
   std::string path;
   for (int n = 1;; ++n) {
     std::string name = Format("ZQ-ZTR-CAD%d.ACL", n);
@@ -177,8 +176,8 @@ bool CDclTypeDoc::DoSave(const std::string& path, bool replace) {
     // Rename first, so that references already follow when the file is written.
     std::string old = GetPathName();
     SetPathName(path, true);
-    if (old != path) PaletteAppLink().RepointPalette(old, path);
-    PaletteAppLink().PalettesChanged(nullptr);
+    if (old != path) m_services.documents->RepointPalette(old, path);
+    m_services.documents->PalettesChanged(nullptr);
   }
   if (!WritePaletteFile(path)) return false;
   if (path == GetPathName()) SetHasFile(true);

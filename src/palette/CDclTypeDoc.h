@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/CDocument.h"
+#include "palette/PaletteServices.h"
 #include "palette/PaletteSet.h"
 
 namespace zq {
@@ -17,8 +18,10 @@ class CPaletteBarModel;
 
 class CDclTypeDoc : public CDocument {
 public:
-  CDclTypeDoc();
+  // Made with the roles it reports to (the neutral ones without the application).
+  explicit CDclTypeDoc(const PaletteServices& services = PaletteServices());
   ~CDclTypeDoc() override;
+  const PaletteServices& Services() const { return m_services; }
 
   const PaletteSet& Colors() const { return m_colors; }
   PaletteColor Color(int index) const { return m_colors.entries[size_t(index & 0xFF)]; }
@@ -104,6 +107,7 @@ private:
   void StepTo(int index);
   void SetPathQuietly(const std::string& path);
 
+  PaletteServices m_services;
   PaletteSet m_colors;
   std::array<uint32_t, 256> m_table{};
   std::vector<std::unique_ptr<PaletteSet>> m_history;  // oldest first

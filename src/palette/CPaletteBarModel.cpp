@@ -11,7 +11,6 @@
 #include "palette/CColorHSVDlg.h"
 #include "palette/CDclTypeDoc.h"
 #include "palette/CPaletteListEditDlg.h"
-#include "palette/IPaletteAppLink.h"
 
 namespace zq {
 namespace {
@@ -79,9 +78,9 @@ void CPaletteBarModel::Add(CDclTypeDoc* doc) {
   if (doc->m_bar) doc->m_bar->Remove(doc);
   m_docs.push_back(doc);
   doc->m_bar = this;
-  if (m_docs.size() == 1 || PaletteAppLink().SelectNewPalettes()) m_current = doc;
+  if (m_docs.size() == 1 || m_services.palettes->SelectNewPalettes()) m_current = doc;
   if (!IsListed(m_right)) m_right = m_docs.front();
-  PaletteAppLink().DocumentSetChanged();
+  m_services.documents->DocumentSetChanged();
   Refresh();
 }
 
@@ -93,8 +92,8 @@ void CPaletteBarModel::Remove(CDclTypeDoc* doc) {
   const bool currentGone = m_current == doc;
   if (currentGone) m_current = m_docs.empty() ? nullptr : m_docs[std::min(size_t(pos), m_docs.size() - 1)];
   if (m_right == doc) m_right = m_docs.empty() ? nullptr : m_docs.front();
-  PaletteAppLink().DocumentSetChanged();
-  if (currentGone) PaletteAppLink().PalettesChanged(nullptr);
+  m_services.documents->DocumentSetChanged();
+  if (currentGone) m_services.documents->PalettesChanged(nullptr);
   Refresh();
 }
 
@@ -109,7 +108,7 @@ bool CPaletteBarModel::Select(int index) { return Select(At(index)); }
 bool CPaletteBarModel::Select(CDclTypeDoc* doc) {
   if (!IsListed(doc)) return false;
   m_current = doc;
-  PaletteAppLink().PalettesChanged(nullptr);
+  m_services.documents->PalettesChanged(nullptr);
   Refresh();
   return true;
 }
@@ -188,7 +187,7 @@ CDclTypeDoc* CPaletteBarModel::OpenWithDialog() {
   for (const char* ext : {".col", ".dcl", ".acl", ".dcg"}) known |= ExtensionIs(path, ext);
   if (!known) return nullptr;
   CDclTypeDoc* doc = OpenPath(path);
-  PaletteAppLink().PalettesChanged(nullptr);
+  m_services.documents->PalettesChanged(nullptr);
   Refresh();
   return doc;
 }
@@ -211,8 +210,8 @@ bool CPaletteBarModel::DeleteCurrent() {
   doc->OnCloseDocument();  // unlists it; its template frees it
   if (IsListed(doc)) Remove(doc);
   // With no palette left the references keep their paths, ready for when it is opened again.
-  if (m_current) PaletteAppLink().RepointPalette(deletedPath, m_current->GetPathName());
-  PaletteAppLink().PalettesChanged(nullptr);
+  if (m_current) m_services.documents->RepointPalette(deletedPath, m_current->GetPathName());
+  m_services.documents->PalettesChanged(nullptr);
   Refresh();
   return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "palette/PaletteServices.h"
 #include "palette/PaletteSet.h"
 
 namespace zq {
@@ -25,6 +26,8 @@ public:
   // The palette documents' template (new, open and restore make documents through it).
   void SetDocTemplate(CDocTemplate* t) { m_template = t; }
   CDocTemplate* DocTemplate() const { return m_template; }
+  // The roles the bar reports to (the neutral ones until the application sets its own).
+  void SetServices(const PaletteServices& services) { m_services = services; }
   // Called whenever what the bar shows may have changed (names, order, selection, colours).
   void SetOnRefresh(std::function<void()> listener) { m_onRefresh = std::move(listener); }
   void Refresh();
@@ -142,6 +145,7 @@ private:
   bool m_syncMode = false;
   bool m_previewFlag = false;
   CDocTemplate* m_template = nullptr;
+  PaletteServices m_services;
   std::function<void()> m_onRefresh;
 };
 

@@ -10,10 +10,10 @@
 #include "framework/ReadDocumentFile.h"
 #include "framework/CCmdTarget.h"
 #include "framework/CDocTemplate.h"
+#include "framework/ClipboardCommand.h"
 #include "framework/IPlatform.h"
 #include "screen/CScrImportDlg.h"
 #include "screen/CScrPropertyDlg.h"
-#include "screen/IScreenAppLink.h"
 #include "screen/ScrCommandIds.h"
 #include "screen/ScrImport.h"
 #include "screen/ScrLiveUpdate.h"
@@ -38,9 +38,9 @@ PixelRect UnionOf(PixelRect a, const PixelRect& b) {
 
 }  // namespace
 
-CScrDoc::CScrDoc() : m_cache(kCacheSlots) { CreateNew(); }
+CScrDoc::CScrDoc(const ScreenServices& services) : m_services(services), m_cache(kCacheSlots) { CreateNew(); }
 
-CScrDoc::~CScrDoc() { ScreenAppLink().DocumentSetChanged(); }
+CScrDoc::~CScrDoc() { m_services.documents->DocumentSetChanged(); }
 
 // ---------------------------------------------------------------------------------------------
 // Framework
@@ -62,8 +62,9 @@ void CScrDoc::CreateNew() {
 bool CScrDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return false;
   CreateNew();
-  SetPathName(Format(kNewNameFormat, ScreenAppLink().NextNewScreenNumber()), false);
-  ScreenAppLink().DocumentSetChanged();
+  const int number = m_services.documents->NextNewDocumentNumber(IDocumentEvents::kNewScreen);
+  SetPathName(Format(kNewNameFormat, number), false);
+  m_services.documents->DocumentSetChanged();
   return true;
 }
 
@@ -95,9 +96,12 @@ bool CScrDoc::OnCommand(int id) {
     return true;
   }
   if (id >= kCmdScrScreen0 && id < kCmdScrScreen0 + 4) {
-    ScreenAppLink().SetPreviewScreenSource(id - kCmdScrScreen0, GetPathName());
+    m_services.preview->SetPreviewScreenSource(id - kCmdScrScreen0, GetPathName());
     return true;
   }
+  if (RunClipboardCommand(
+          id, [this](CDataObject& d) { return CopyFloating(d); }, [this](CDataObject& d) { return Cut(d); }))
+    return true;
   switch (id) {
     case kCmdScrProperties: EditProperties(); return true;
     case ID_EDIT_UNDO: Undo(); return true;
@@ -108,16 +112,6 @@ bool CScrDoc::OnCommand(int id) {
     case kCmdScrFlipHorizontal: FlipFloating(false); return true;
     case kCmdScrBg: SetFloatingPriority(1); return true;
     case kCmdScrObj: SetFloatingPriority(0); return true;
-    case ID_EDIT_COPY: {
-      CDataObject data;
-      if (CopyFloating(data)) Platform().SetClipboard(data);
-      return true;
-    }
-    case ID_EDIT_CUT: {
-      CDataObject data;
-      if (Cut(data)) Platform().SetClipboard(data);
-      return true;
-    }
     default: return CDocument::OnCommand(id);
   }
 }
@@ -159,7 +153,7 @@ void CScrDoc::EncodeFile(const std::string& path, Bytes& out) const {
   d.bitMode = m_bitMode;
   d.cells = m_map.Cells();
   d.clearCode = m_clearCode;
-  if (ScreenAppLink().IgnoreDocumentProperties()) {
+  if (m_services.preview->IgnoreDocumentProperties()) {
     EncodeScreenFile(d, nullptr, out);
     return;
   }
@@ -170,7 +164,7 @@ void CScrDoc::EncodeFile(const std::string& path, Bytes& out) const {
 bool CScrDoc::WriteScreenFile(const std::string& path) {
   // A block still being placed is part of what the user sees: it goes into the file.
   if (m_float && !m_float->unchanged) CommitFloating();
-  if (ScreenAppLink().IgnoreDocumentProperties()) m_link[0].clear();
+  if (m_services.preview->IgnoreDocumentProperties()) m_link[0].clear();
   Bytes bytes;
   EncodeFile(path, bytes);
   std::string error;
@@ -181,7 +175,7 @@ bool CScrDoc::WriteScreenFile(const std::string& path) {
   std::string oldPath = GetPathName();
   if (!PathEqualNoCase(path, oldPath)) {
     SetPathName(path);
-    ScreenAppLink().FileRenamed(oldPath, path);
+    m_services.documents->FileRenamed(oldPath, path);
   }
   m_savedLink = m_link;
   m_savedOnce = true;
@@ -211,8 +205,8 @@ bool CScrDoc::ReadScreenFile(const std::string& path, bool revert) {
   m_link = {};
   std::string link = d.link.empty() ? std::string() : ResolveStoredPath(path, d.link);
   if (link.size() > size_t(kMaxLinkLength)) link.clear();
-  if (!link.empty() && !revert && !ScreenAppLink().IgnoreDocumentProperties())
-    ScreenAppLink().OpenCharacterDocument(link);
+  if (!link.empty() && !revert && !m_services.preview->IgnoreDocumentProperties())
+    m_services.characterDocuments->OpenCharacterDocument(link);
   m_link[0] = link;
   m_savedLink = m_link;
   EmptyCharacterCache();
@@ -221,7 +215,7 @@ bool CScrDoc::ReadScreenFile(const std::string& path, bool revert) {
   SetPathName(path, false);
   SetHasFile(true);
   SetModifiedFlag(false);
-  ScreenAppLink().DocumentSetChanged();
+  m_services.documents->DocumentSetChanged();
   NotifyAll(kScrHintSizeChanged);
   NotifyAll();
   return true;
@@ -255,9 +249,9 @@ bool CScrDoc::ImportScreen(const std::string& path) {
   return true;
 }
 
-CScrDoc* CScrDoc::ReadScrFileCommand(CDocTemplate& screenTemplate) {
+CScrDoc* CScrDoc::ReadScrFileCommand(CDocTemplate& screenTemplate, ICharacterDocuments& characters) {
   CScrImportDlg dlg;
-  dlg.SetCharacterFiles(ScreenAppLink().CharacterDocumentPaths());
+  dlg.SetCharacterFiles(characters.CharacterDocumentPaths());
   if (Platform().RunDialog(dlg) != IDOK) return nullptr;
   auto* doc = dynamic_cast<CScrDoc*>(screenTemplate.CreateNewDocument());
   if (!doc) return nullptr;
@@ -272,7 +266,7 @@ CScrDoc* CScrDoc::ReadScrFileCommand(CDocTemplate& screenTemplate) {
   doc->SetLinkPath(0, related);
   doc->ComposeAll();
   doc->NotifyAll();
-  ScreenAppLink().DocumentSetChanged();
+  doc->m_services.documents->DocumentSetChanged();
   return doc;
 }
 
@@ -350,14 +344,14 @@ bool CScrDoc::SetModes(int width, int height, bool rotation, int bitMode) {
 
 std::string CScrDoc::LinkPath(int slot) const {
   if (slot < 0 || slot > 1) return std::string();
-  if (ScreenAppLink().IgnoreDocumentProperties()) return ScreenAppLink().PreviewBankPath(slot);
+  if (m_services.preview->IgnoreDocumentProperties()) return m_services.preview->PreviewBankPath(slot);
   return m_link[size_t(slot)];
 }
 
 bool CScrDoc::SetLinkPath(int slot, const std::string& path) {
   if (slot < 0 || slot > 1 || path.size() > size_t(kMaxLinkLength)) return false;
-  if (ScreenAppLink().IgnoreDocumentProperties()) {
-    ScreenAppLink().SetPreviewBankPath(slot, path);
+  if (m_services.preview->IgnoreDocumentProperties()) {
+    m_services.preview->SetPreviewBankPath(slot, path);
   } else {
     m_link[size_t(slot)] = path;
   }
@@ -366,12 +360,12 @@ bool CScrDoc::SetLinkPath(int slot, const std::string& path) {
 }
 
 std::string CScrDoc::PalettePath() const {
-  IScreenAppLink& app = ScreenAppLink();
-  if (app.IgnoreDocumentProperties()) return app.PreviewBgPalettePath();
+  IPreviewServices& preview = *m_services.preview;
+  if (preview.IgnoreDocumentProperties()) return preview.PreviewBgPalettePath();
   for (int slot = 0; slot < 2; ++slot) {
     const std::string link = LinkPath(slot);
     if (link.empty()) continue;
-    if (CCadDoc* doc = app.FindCharacterDocument(link)) return doc->GetRelatedPalette();
+    if (CCadDoc* doc = m_services.characterDocuments->FindCharacterDocument(link)) return doc->GetRelatedPalette();
   }
   return std::string();
 }
@@ -395,7 +389,7 @@ void CScrDoc::BeginFetch(const std::string& link) {
     for (auto& c : m_cache) c.state = 0;
     m_cacheLink = link;
   }
-  m_fetchDoc = ExtensionIs(link, ".acg") ? ScreenAppLink().FindCharacterDocument(link) : nullptr;
+  m_fetchDoc = ExtensionIs(link, ".acg") ? m_services.characterDocuments->FindCharacterDocument(link) : nullptr;
 }
 
 bool CScrDoc::FetchFromDocument(int c, uint8_t pixels[64]) {
@@ -416,7 +410,7 @@ const uint8_t* CScrDoc::Character(int c) {
 void CScrDoc::RefreshColorTable() {
   std::array<uint32_t, 256> colours{};
   const std::string palette = PalettePath();
-  if (palette.empty() || !ScreenAppLink().PaletteColors(palette, colours)) colours.fill(0);
+  if (palette.empty() || !m_services.palettes->PaletteColors(palette, colours)) colours.fill(0);
   for (size_t i = 0; i < 256; ++i) m_colorTable[i] = ColorRefToPixel(colours[i]);
 }
 
@@ -463,7 +457,7 @@ void CScrDoc::NotifyAll(int hint) { UpdateAllViews(nullptr, hint); }
 void CScrDoc::OnCharacterChanged(const std::string& path, int c) {
   if (!PathEqualNoCase(path, LinkPath(0))) return;
   // A screen-only (full 8-bit) document counts its characters one per cell.
-  if (CCadDoc* chars = ScreenAppLink().FindCharacterDocument(path); chars && chars->IsFull8Bit()) c *= 2;
+  if (CCadDoc* chars = m_services.characterDocuments->FindCharacterDocument(path); chars && chars->IsFull8Bit()) c *= 2;
   int n;
   if (m_rotation) {
     if (c > 511) return;
@@ -542,10 +536,10 @@ void CScrDoc::OnCharacterFileRenamed(const std::string& oldPath, const std::stri
 }
 
 bool CScrDoc::Participates(const std::string& path) const {
-  IScreenAppLink& app = ScreenAppLink();
-  if (app.IgnoreDocumentProperties()) {
-    const int choice = app.PreviewBankChoice();
-    return (choice == 0 || choice == 1) && PathEqualNoCase(path, app.PreviewBankPath(choice));
+  IPreviewServices& preview = *m_services.preview;
+  if (preview.IgnoreDocumentProperties()) {
+    const int choice = preview.PreviewBankChoice();
+    return (choice == 0 || choice == 1) && PathEqualNoCase(path, preview.PreviewBankPath(choice));
   }
   return (!m_link[0].empty() && PathEqualNoCase(path, m_link[0])) ||
          (!m_link[1].empty() && PathEqualNoCase(path, m_link[1]));
@@ -573,7 +567,7 @@ bool CScrDoc::RenumberCharacters(const std::string& path, const std::vector<int>
 bool CScrDoc::RenumberCharacters(const std::string& path, const std::vector<std::pair<int, int>>& pairs) {
   if (!Participates(path)) return false;
   const bool clearChanged = RenumberCell(m_clearCode, pairs);
-  if (ScreenAppLink().RenumberSetting() == 0) {
+  if (m_services.settings->RelatedRenumbering() == 0) {
     for (auto& cell : m_map.Cells())
       if (!cell.clear) RenumberCell(cell, pairs);
     if (m_float)
@@ -1013,20 +1007,25 @@ void CScrDoc::SetPaletteOfRect(PixelRect cells, int palette) {
   Notify(r);
 }
 
-bool CScrDoc::StampPattern(CScrMap& pattern) {
-  Bytes bytes;
-  bool onlyData = false;
+bool CScrDoc::StampPattern(const Bytes& bytes, bool onlyData, CScrMap& pattern) const {
   ScrBlock block;
-  if (!ScreenAppLink().StampPattern(LinkPath(0), bytes, onlyData) || !DecodeScrBlock(bytes, block))
-    return false;
+  if (bytes.empty() || !DecodeScrBlock(bytes, block)) return false;
   pattern.Create(block.width, block.height);
   pattern.Cells() = CellsFromBlock(block, onlyData);
   return true;
 }
 
-bool CScrDoc::StampRect(PixelRect cells) {
+bool CScrDoc::ToolAction(const ScrStroke& stroke) {
+  switch (stroke.action) {
+    case ScrToolAction::kPaletteRect: SetPaletteOfRect(stroke.cells, stroke.palette); return true;
+    case ScrToolAction::kStamp: return StampRect(stroke.cells, stroke.stampPattern, stroke.stampOnlyData);
+  }
+  return false;
+}
+
+bool CScrDoc::StampRect(PixelRect cells, const Bytes& patternBytes, bool onlyData) {
   CScrMap pattern;
-  if (!StampPattern(pattern)) return false;
+  if (!StampPattern(patternBytes, onlyData, pattern)) return false;
   cells = cells.Normalized();
   const PixelRect r = ClipToMap(cells);
   if (r.IsEmpty()) return false;
@@ -1068,10 +1067,10 @@ std::vector<Bytes> CScrDoc::BuildLiveUpdate(const PixelRect& cells, uint32_t mas
 
 void CScrDoc::SendLiveUpdate(const PixelRect& cells) {
   if (cells.IsEmpty() || GetPathName().empty()) return;
-  IScreenAppLink& app = ScreenAppLink();
-  const uint32_t mask = app.PreviewScreenMask(GetPathName());
+  IPreviewServices& preview = *m_services.preview;
+  const uint32_t mask = preview.PreviewScreenMask(GetPathName());
   if (mask == 0) return;
-  for (const Bytes& packet : BuildLiveUpdate(cells, mask)) app.SendLiveUpdate(packet);
+  for (const Bytes& packet : BuildLiveUpdate(cells, mask)) preview.SendLiveUpdate(packet);
 }
 
 int CScrDoc::PreviewBlockCount() const {
@@ -1085,7 +1084,7 @@ int CScrDoc::PreviewBlockCount() const {
 
 bool CScrDoc::EditProperties() {
   CScrPropertyDlg dlg;
-  dlg.Load(GetPathName(), LinkPath(0), ScreenAppLink().CharacterDocumentPaths(), m_clearCode, Width(),
+  dlg.Load(GetPathName(), LinkPath(0), m_services.characterDocuments->CharacterDocumentPaths(), m_clearCode, Width(),
            Height(), m_rotation, m_bitMode);
   if (Platform().RunDialog(dlg) != IDOK) return false;
   ApplyProperties(dlg);

@@ -16,11 +16,14 @@
 #include "framework/CDocument.h"
 #include "framework/ReadDocumentFile.h"
 #include "framework/Geometry.h"
+#include "framework/IToolTarget.h"
 #include "screen/CScrMap.h"
 #include "screen/CScrUndoHistory.h"
 #include "screen/ScrCell.h"
 #include "screen/ScrClipboard.h"
 #include "screen/ScrFloatingBlock.h"
+#include "screen/ScrStroke.h"
+#include "screen/ScreenServices.h"
 
 namespace zq {
 
@@ -38,7 +41,7 @@ enum ScrHint : int {
   kScrHintSizeChanged = 24,
 };
 
-class CScrDoc : public CDocument, private IScrCharacterSource {
+class CScrDoc : public CDocument, public IToolTarget, private IScrCharacterSource {
 public:
   static constexpr int kMaxLinkLength = 259;
   static constexpr const char* kNewNameFormat = "ZQ-ZTR-CAD%d.ASC";
@@ -54,8 +57,14 @@ public:
   // Where a block being placed comes from.
   enum class BlockOrigin { Paste, Drop, OwnDragMove, OwnDragCopy };
 
-  CScrDoc();
+  // Made with the roles it reports to (the neutral ones without the application).
+  explicit CScrDoc(const ScreenServices& services = ScreenServices());
   ~CScrDoc() override;
+  const ScreenServices& Services() const { return m_services; }
+
+  // ---- the shared tool state
+  ToolTargetKind ToolKind() const override { return ToolTargetKind::kScreen; }
+  bool HasToolSelection() const override { return HasSelection(); }
 
   // ---- framework
   bool OnNewDocument() override;
@@ -79,8 +88,9 @@ public:
   // Fills this document from a legacy ".scr" file.
   bool ImportScreen(const std::string& path);
   // "READ SCR FILE": the import dialog, then a new screen of `screenTemplate` linked to the
-  // chosen character file and shown. nullptr when cancelled or the import failed.
-  static CScrDoc* ReadScrFileCommand(CDocTemplate& screenTemplate);
+  // chosen character file (among those `characters` lists) and shown. nullptr when cancelled
+  // or the import failed.
+  static CScrDoc* ReadScrFileCommand(CDocTemplate& screenTemplate, ICharacterDocuments& characters);
   // "Try Again": reloads the file, discarding the floating block and the undo history.
   bool TryAgain();
 
@@ -180,10 +190,14 @@ public:
 
   // ---- tools
   void SetPaletteOfRect(PixelRect cells, int palette);
-  // The stamp pattern over the rectangle; false when there is no pattern.
-  bool StampRect(PixelRect cells);
-  // The pattern the stamp would use, as cells (false when none).
-  bool StampPattern(CScrMap& pattern);
+  // One edit of a screen tool, described whole by the view (see ScrStroke); false when it did
+  // nothing (a stamp without a pattern).
+  bool ToolAction(const ScrStroke& stroke);
+  // The stamp pattern (the "ZQ.CADscrdata" layout) over the rectangle; false when there is no
+  // pattern.
+  bool StampRect(PixelRect cells, const Bytes& pattern, bool onlyData);
+  // The pattern as this screen would stamp it, as cells (false when there is none).
+  bool StampPattern(const Bytes& bytes, bool onlyData, CScrMap& pattern) const;
 
   // ---- undo
   bool Undo();
@@ -242,6 +256,7 @@ private:
   bool RenumberCell(ScrCell& cell, const std::vector<std::pair<int, int>>& pairs) const;
   void Resize(int width, int height);
 
+  ScreenServices m_services;
   CScrMap m_map;
   bool m_rotation = false;
   int m_bitMode = 2;

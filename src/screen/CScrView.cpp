@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "charedit/ICadAppServices.h"
+#include "charedit/EditorKeys.h"
 #include "common/TextFormat.h"
 #include "framework/CBitmapFont.h"
 #include "framework/CDrawContext.h"
@@ -42,7 +42,6 @@ CScrDoc* CScrView::GetDocument() const { return static_cast<CScrDoc*>(CView::Get
 void CScrView::OnInitialUpdate() {
   CMeasureView::OnInitialUpdate();
   CScrDoc* doc = GetDocument();
-  IScreenAppLink& app = ScreenAppLink();
   CPlacement p;
   int index = 0;
   if (doc) {
@@ -52,8 +51,9 @@ void CScrView::OnInitialUpdate() {
   const std::string path = doc ? doc->GetPathName() : std::string();
   // The environment being loaded or the stored document list; else the record the window
   // left when it closed.
-  const bool stored = doc && (app.StoredViewPlacement(path, index, p) || TakeWindowStatus(path, p));
-  const ScreenWindowDefaults d = app.DefaultScreenWindow();
+  const bool stored =
+      doc && (Services().screenWindows->StoredViewPlacement(path, index, p) || TakeWindowStatus(path, p));
+  const ScreenWindowDefaults d = Services().screenSettings->DefaultScreenWindow();
   m_zoom = std::clamp(d.zoom, 1, 16);
   if (stored) {
     if (p.zoom >= 1 && p.zoom <= 16) m_zoom = p.zoom;
@@ -76,7 +76,7 @@ void CScrView::OnInitialUpdate() {
     f->SetPlacement(p);
   }
   if (stored) ScrollToPosition(CPoint(p.scrollX, p.scrollY));
-  if (!path.empty()) CadAppServices().ViewOpened(path);
+  if (!path.empty()) Services().windows->ViewOpened(path);
   Invalidate();
 }
 
@@ -109,7 +109,7 @@ void CScrView::OnUpdate(CView*, int hint, const void* arg) {
 
 void CScrView::OnActivateView(bool active) {
   if (!active) return;
-  if (CScrDoc* doc = GetDocument()) ScreenAppLink().ScreenViewActivated(*doc);
+  if (CScrDoc* doc = GetDocument()) Services().screenWindows->ScreenViewActivated(*doc);
   Invalidate();
 }
 
@@ -179,11 +179,27 @@ std::string CScrView::StatusText(CPoint client) const {
   return Format("CharNo. = %02x, Palette = %x", s.character, s.palette);
 }
 
-void CScrView::ShowStatus(CPoint client) const { ScreenAppLink().SetStatusText(StatusText(client)); }
+const ScreenServices& CScrView::Services() const {
+  static const ScreenServices neutral;
+  const CScrDoc* doc = GetDocument();
+  return doc ? doc->Services() : neutral;
+}
+
+ScrStroke CScrView::StampStroke(const PixelRect& cells) const {
+  ScrStroke stroke;
+  stroke.action = ScrToolAction::kStamp;
+  stroke.cells = cells;
+  const CScrDoc* doc = GetDocument();
+  if (!doc || !Services().characterDocuments->StampPattern(doc->LinkPath(0), stroke.stampPattern, stroke.stampOnlyData))
+    stroke.stampPattern.clear();
+  return stroke;
+}
+
+void CScrView::ShowStatus(CPoint client) const { Services().windows->SetStatusText(StatusText(client)); }
 
 int CScrView::ActiveTool() const {
   CScrDoc* doc = GetDocument();
-  return CScrDoc::EffectiveTool(ScreenAppLink().CurrentTool(), doc && doc->HasSelection());
+  return CScrDoc::EffectiveTool(Services().tools->CurrentTool(), doc && doc->HasSelection());
 }
 
 bool CScrView::SpaceHeld() const { return m_spaceDown || Platform().IsKeyDown(VK_SPACE); }
@@ -273,20 +289,22 @@ void CScrView::OnLButtonDown(unsigned /*flags*/, CPoint p) {
       InvalidateCells(m_band);
       return;
     }
-    case kToolStamp:
+    case kToolStamp: {
       m_mode = Mode::Stamp;
-      m_havePattern = doc->StampPattern(m_stampPattern);
+      const ScrStroke stamp = StampStroke(PixelRect());
+      m_havePattern = doc->StampPattern(stamp.stampPattern, stamp.stampOnlyData, m_stampPattern);
       if (m_havePattern) doc->ComposePicture(m_stampPattern);
       m_stampTarget = StampRectAt(m_pressCell);
       InvalidateCells(m_stampTarget);
       return;
+    }
     case kToolZoom: m_mode = Mode::Zoom; return;
     default: m_mode = Mode::None; return;
   }
 }
 
 PixelRect CScrView::StampRectAt(CPoint cell) const {
-  if (ScreenAppLink().ViewOptions().stampDrag)
+  if (Services().screenSettings->ViewOptions().stampDrag)
     return PixelRect(m_pressCell.x, m_pressCell.y, cell.x, cell.y).Normalized();
   const int w = m_havePattern ? m_stampPattern.Width() : 1;
   const int h = m_havePattern ? m_stampPattern.Height() : 1;
@@ -340,7 +358,12 @@ void CScrView::OnLButtonUp(unsigned flags, CPoint p) {
       m_band = PixelRect();
       InvalidateCells(band);
       if (m_tool == kToolPalette) {
-        doc->SetPaletteOfRect(band, ScreenAppLink().SelectedPaletteRow());
+        ScrStroke stroke;
+        stroke.action = ScrToolAction::kPaletteRect;
+        stroke.cells = band;
+        int colour = 0;
+        Services().palettes->CurrentColor(stroke.palette, colour);
+        doc->ToolAction(stroke);
       } else {
         doc->Lift(band);
       }
@@ -350,7 +373,7 @@ void CScrView::OnLButtonUp(unsigned flags, CPoint p) {
       const PixelRect target = StampRectAt(cell);
       InvalidateCells(m_stampTarget);
       m_stampTarget = PixelRect();
-      doc->StampRect(target);
+      doc->ToolAction(StampStroke(target));
       break;
     }
     case Mode::Zoom: {
@@ -367,13 +390,13 @@ void CScrView::OnRButtonDown(unsigned /*flags*/, CPoint p) {
   CScrDoc* doc = GetDocument();
   if (!doc) return;
   const int tool = ActiveTool();
-  if (tool == kToolZoom && ScreenAppLink().ViewOptions().rightButtonZoom) return;
+  if (tool == kToolZoom && Services().screenSettings->ViewOptions().rightButtonZoom) return;
   m_pasteCell = ClampCell(PixelToCell(ClientToMapPixel(p)));
-  ScreenAppLink().ShowContextMenu(ContextMenu(), p);
+  Services().screenWindows->ShowContextMenu(ContextMenu(), p);
 }
 
 void CScrView::OnRButtonUp(unsigned /*flags*/, CPoint p) {
-  if (ActiveTool() == kToolZoom && ScreenAppLink().ViewOptions().rightButtonZoom)
+  if (ActiveTool() == kToolZoom && Services().screenSettings->ViewOptions().rightButtonZoom)
     SetZoomAt(m_zoom - 1, ClientToMapPixel(p));
 }
 
@@ -403,32 +426,31 @@ std::vector<ScreenMenuItem> CScrView::ContextMenu() {
 void CScrView::OnKeyDown(int key, unsigned /*flags*/) {
   CScrDoc* doc = GetDocument();
   if (!doc) return;
-  IScreenAppLink& app = ScreenAppLink();
   switch (key) {
-    case 0x08:  // Backspace
-    case 0x2E:  // Delete
+    case kKeyBack:
+    case kKeyDelete:
       doc->DeleteFloating();
       break;
-    case 0x1B: doc->CommitFloating(); break;
-    case 0x25: doc->MoveFloating(-1, 0); break;
-    case 0x26: doc->MoveFloating(0, -1); break;
-    case 0x27: doc->MoveFloating(1, 0); break;
-    case 0x28: doc->MoveFloating(0, 1); break;
+    case kKeyEscape: doc->CommitFloating(); break;
+    case kKeyLeft: doc->MoveFloating(-1, 0); break;
+    case kKeyUp: doc->MoveFloating(0, -1); break;
+    case kKeyRight: doc->MoveFloating(1, 0); break;
+    case kKeyDown: doc->MoveFloating(0, 1); break;
     case 'F': SetGrid(!m_grid); break;
     case 'R': doc->Undo(); break;
     case 'Z':
-      if (app.ViewOptions().zKeyZooms) {
+      if (Services().screenSettings->ViewOptions().zKeyZooms) {
         SetZoom(m_zoom + 1);
       } else {
-        app.SelectTool(kToolZoom);
+        Services().tools->SelectTool(kToolZoom);
       }
       break;
     case 'X':
-      if (app.ViewOptions().zKeyZooms) SetZoom(m_zoom - 1);
+      if (Services().screenSettings->ViewOptions().zKeyZooms) SetZoom(m_zoom - 1);
       break;
-    case 'M': app.SelectTool(kToolMark); break;
-    case 'O': app.TogglePaletteBar(); break;
-    case 'P': app.TogglePreviewBar(); break;
+    case 'M': Services().tools->SelectTool(kToolMark); break;
+    case 'O': Services().windows->TogglePaletteBar(); break;
+    case 'P': Services().windows->TogglePreviewBar(); break;
     case VK_SPACE:
       m_spaceDown = true;
       UpdateCursor();
@@ -625,7 +647,7 @@ void CScrView::DrawTiled(CDrawContext& dc, const CScrMap& picture, const PixelRe
 
 void CScrView::OnDraw(CDrawContext& dc) {
   CScrDoc* doc = GetDocument();
-  const ScreenViewOptions opt = ScreenAppLink().ViewOptions();
+  const ScreenViewOptions opt = Services().screenSettings->ViewOptions();
   const CRect clip = dc.ClipBox();
   if (!doc) {
     dc.FillRect(clip, opt.buttonFace);

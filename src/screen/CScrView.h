@@ -11,7 +11,8 @@
 #include "framework/CDataObject.h"
 #include "framework/CPlacement.h"
 #include "screen/CScrMap.h"
-#include "screen/IScreenAppLink.h"
+#include "screen/ScrStroke.h"
+#include "screen/ScreenServices.h"
 
 namespace zq {
 
@@ -82,6 +83,8 @@ public:
   const PixelRect& StampTarget() const { return m_stampTarget; }
 
   static std::vector<ScreenMenuItem> ContextMenu();
+  // The roles of the view's document (the neutral ones while it has none).
+  const ScreenServices& Services() const override;
 
 private:
   enum class Mode { None, Band, Resize, Hand, Stamp, Zoom };
@@ -97,6 +100,8 @@ private:
   int HitHandle(CPoint logical) const;
   bool HitTracker(CPoint logical) const;
   PixelRect StampRectAt(CPoint cell) const;
+  // The stamp over the cells with the pattern in force now (empty when there is none).
+  ScrStroke StampStroke(const PixelRect& cells) const;
   // Labels of the cells whose character is not available: "%03X" or "CLR" over the palette
   // and flips ("%d%s%s" in one piece when joined).
   void DrawLabels(CDrawContext& dc, const CScrMap& cells, const PixelRect& where, const PixelRect& visible,

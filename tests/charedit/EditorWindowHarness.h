@@ -183,7 +183,7 @@ struct MainWindowStub : IFrameHost {
 struct EditorFixture : ::testing::Test {
   ScopedScriptedPlatform platform;
   EditorServices app;
-  CCadDoc doc;
+  CCadDoc doc{app.Services()};
   MainWindowStub mainHost;
   EditorWindow win;
   std::unique_ptr<CMainFrame> main;

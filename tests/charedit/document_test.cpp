@@ -13,21 +13,18 @@
 #include "charedit/CadCommands.h"
 #include "common/AtomicFile.h"
 #include "framework/CScriptedPlatform.h"
+#include "support/TempFolder.h"
 
 using namespace zq;
 
 namespace {
 
-std::string TempDir() {
-  char t[] = "/tmp/zqcaddocXXXXXX";
-  return ::mkdtemp(t);
-}
-
 struct Document : ::testing::Test {
   ScopedScriptedPlatform platform;
   test::CadTestServices app;
-  std::string dir = TempDir();
-  CCadDoc doc;
+  test::TempFolder temp;
+  std::string dir = temp.Dir().string();
+  CCadDoc doc{app.Services()};
 
   void SetUp() override { ASSERT_TRUE(doc.CreateNew(kBankFourBit)); }
   Bytes Cells(const CCadDoc& d) const {
@@ -38,8 +35,8 @@ struct Document : ::testing::Test {
   void Draw(CCadDoc& d, CPoint from, CPoint to, int palette, int colour) {
     app.palette = palette;
     app.colour = colour;
-    d.ToolAction(2, from);
-    d.ToolAction(3, to);
+    d.ToolAction(app.Stroke(CadToolAction::kPenDot, from));
+    d.ToolAction(app.Stroke(CadToolAction::kLineTo, to));
     d.Checkpoint();
   }
 };
@@ -56,7 +53,7 @@ TEST_F(Document, DrawUndoRedoSaveReopenGivesTheSameCharacters) {
   ASSERT_TRUE(doc.OnSaveDocument(path));
   EXPECT_FALSE(doc.IsModified());
   EXPECT_EQ(doc.GetPathName(), path);
-  CCadDoc again;
+  CCadDoc again{app.Services()};
   ASSERT_TRUE(again.OnOpenDocument(path));
   EXPECT_EQ(Cells(again), drawn);
   EXPECT_FALSE(again.CanUndo());
@@ -69,7 +66,7 @@ TEST_F(Document, SavingFinishesTheFloatingSelection) {
   std::string path = dir + "/float.acg";
   ASSERT_TRUE(doc.OnSaveDocument(path));
   EXPECT_FALSE(doc.HasSelection());
-  CCadDoc again;
+  CCadDoc again{app.Services()};
   ASSERT_TRUE(again.OnOpenDocument(path));
   EXPECT_EQ(again.Bank().GetPixel(3, 1), 0x11);
   EXPECT_EQ(again.Bank().GetPixel(3, 0), 0x10);
@@ -80,7 +77,7 @@ TEST_F(Document, AnEightBitBankComesBackAsKindTwoWithItsEightBitCharacters) {
   doc.Bank().SetPixelEx(9, 0, 0xFF, false);
   std::string path = dir + "/eight.acg";
   ASSERT_TRUE(doc.OnSaveDocument(path));
-  CCadDoc again;
+  CCadDoc again{app.Services()};
   ASSERT_TRUE(again.OnOpenDocument(path));
   EXPECT_EQ(again.Kind(), kBankFourBit);
   EXPECT_EQ(again.Bank().Attr(1, 0).bitMode, 3);
@@ -93,14 +90,14 @@ TEST_F(Document, NewDocumentAsksForTheBankType) {
     auto& d = static_cast<CNewCharacterDlg&>(m);
     d.type = CNewCharacterDlg::ScreenOnly;
   });
-  CCadDoc fresh;
+  CCadDoc fresh{app.Services()};
   ASSERT_TRUE(fresh.OnNewDocument());
   EXPECT_EQ(fresh.Kind(), kBankFullEightBit);
   EXPECT_TRUE(fresh.IsFull8Bit());
   EXPECT_EQ(fresh.CharNumberAt(5, 1), 37);
   EXPECT_EQ(fresh.GetPathName().rfind("ZQ-ZTR-CAD", 0), 0u);
   platform->QueueDialog(IDCANCEL);
-  CCadDoc cancelled;
+  CCadDoc cancelled{app.Services()};
   EXPECT_FALSE(cancelled.OnNewDocument());
 }
 
@@ -192,7 +189,7 @@ TEST_F(Document, CondenseToANewFileLeavesTheDocumentAlone) {
   doc.OnCommand(ID_CAD_CONDENSE);
   EXPECT_EQ(Cells(doc), before);
   EXPECT_FALSE(doc.IsModified());
-  CCadDoc condensed;
+  CCadDoc condensed{app.Services()};
   ASSERT_TRUE(condensed.OnOpenDocument(dir + "/a@.acg"));
   EXPECT_EQ(condensed.Bank().GetPixel(0, 0), 5);
   EXPECT_EQ(condensed.Bank().GetPixel(15, 0), 0);
@@ -231,7 +228,7 @@ TEST_F(Document, LivePreviewPacketsAreByteExact) {
   app.mask = 0b101;  // character blocks 0 and 2
   app.palette = 0;
   app.colour = 0xA;
-  doc.ToolAction(2, CPoint(9, 0));  // character 1
+  doc.ToolAction(app.Stroke(CadToolAction::kPenDot, CPoint(9, 0)));  // character 1
   doc.UpdateLivePreview();
   ASSERT_EQ(app.packets.size(), 1u);
   const Bytes& p = app.packets[0];
@@ -250,7 +247,7 @@ TEST_F(Document, LivePreviewPacketsAreByteExact) {
   ASSERT_EQ(app.packets.size(), 2u);
   EXPECT_EQ(app.packets[1], (Bytes{0, 0}));
   app.mask = 0;
-  doc.ToolAction(2, CPoint(9, 1));
+  doc.ToolAction(app.Stroke(CadToolAction::kPenDot, CPoint(9, 1)));
   doc.UpdateLivePreview();
   EXPECT_EQ(app.packets.size(), 2u);
 }
@@ -328,7 +325,7 @@ TEST_F(Document, EightBySixteenModeKeepsEveryCharacterNumber) {
   app.mask = 1;
   app.changed.clear();
   app.packets.clear();
-  doc.ToolAction(2, CPoint(5, 13));
+  doc.ToolAction(app.Stroke(CadToolAction::kPenDot, CPoint(5, 13)));
   doc.Checkpoint();
   doc.UpdateLivePreview();
   ASSERT_EQ(app.changed.size(), 1u);
@@ -344,7 +341,7 @@ TEST_F(Document, EightBySixteenModeKeepsEveryCharacterNumber) {
 
   // Saved in this mode and opened again: every character under its own number.
   ASSERT_TRUE(doc.OnSaveDocument(path));
-  CCadDoc again;
+  CCadDoc again{app.Services()};
   ASSERT_TRUE(again.OnOpenDocument(path));
   EXPECT_FALSE(again.IsEightBySixteen());
   for (int n = 0; n < 1024; ++n) {
@@ -458,11 +455,11 @@ TEST_F(Document, LegacyFilesOpenKeepTheirPathAndImportAsNewCharacterFiles) {
   const std::string cgx = dir + "/old.cgx";
   ASSERT_TRUE(doc.OnSaveDocument(cgx));
   Bytes drawn = Cells(doc);
-  CCadDoc opened;
+  CCadDoc opened{app.Services()};
   ASSERT_TRUE(opened.OnOpenDocument(cgx));
   EXPECT_EQ(Cells(opened), drawn);
   EXPECT_FALSE(opened.IsModified());
-  CCadDoc imported;
+  CCadDoc imported{app.Services()};
   ASSERT_TRUE(imported.ImportCharacters(cgx));
   EXPECT_EQ(imported.GetPathName(), dir + "/old.acg");
   EXPECT_TRUE(imported.IsModified());
@@ -476,7 +473,7 @@ TEST_F(Document, BitmapImportFillsANewDocument) {
   picture.SetPixel(3, 2, 0x9C);
   const std::string bmp = dir + "/pic.bmp";
   ASSERT_TRUE(WriteFileAtomic(bmp, picture.Buffer(), picture.BufferSize()));
-  CCadDoc imported;
+  CCadDoc imported{app.Services()};
   ASSERT_TRUE(imported.ImportBitmap(bmp, false, false, false));
   EXPECT_EQ(imported.Kind(), kBankEightBit);
   EXPECT_EQ(imported.Bank().GetPixel(3, 2), 0x9C);
@@ -491,7 +488,7 @@ TEST_F(Document, RenderingByNumber) {
   EXPECT_EQ(doc.RenderCharacterByNumber(2, target, kBankFullEightBit), 1);
   EXPECT_EQ(target.GetPixel(0, 0), 0x77);
   EXPECT_EQ(doc.RenderCharacterByNumber(5000, target, kBankFullEightBit), 0);
-  CCadDoc empty;
+  CCadDoc empty{app.Services()};
   EXPECT_EQ(empty.RenderCharacterByNumber(0, target, kBankFourBit), 0);
 }
 

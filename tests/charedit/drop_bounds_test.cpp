@@ -16,8 +16,8 @@ namespace {
 struct DropBounds : ::testing::Test {
   ScopedScriptedPlatform platform;
   test::CadTestServices app;
-  CCadDoc source;
-  CCadDoc target;
+  CCadDoc source{app.Services()};
+  CCadDoc target{app.Services()};
 
   void SetUp() override {
     ASSERT_TRUE(source.CreateNew(kBankFourBit));

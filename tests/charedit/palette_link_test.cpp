@@ -1,12 +1,15 @@
 // The character document's colours come from the palette bar's documents: the current palette,
 // or on a true-colour display the open palette whose path is the related palette.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "charedit/CCadDoc.h"
-#include "charedit/ICadAppServices.h"
+#include "charedit/CadStroke.h"
+#include "palette/IPaletteServices.h"
+#include "support/PaletteTemplate.h"
+#include "support/TempFolder.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CScriptedPlatform.h"
 #include "palette/CDclTypeDoc.h"
@@ -19,18 +22,21 @@ namespace {
 struct PaletteLink : ::testing::Test {
   ScopedScriptedPlatform platform;
   CPaletteBarModel bar;
-  CDocTemplate tpl{196, "ZQ-YMP-CHARACTER\nPalette\nPalette\nPaletteFile (*.dcl)\n.dcl\nZQ-YMP-CAD.DCL\nZQ-YMP-CAD DCL",
+  CDocTemplate tpl{test::kPaletteTemplateId, test::kPaletteDocString,
                    [] { return std::make_unique<CDclTypeDoc>(); }, nullptr, nullptr};
+  // New palettes are named in the current folder: a fresh one for each test.
+  test::TempFolder temp;
+  std::filesystem::path before = std::filesystem::current_path();
 
   void SetUp() override {
-    char t[] = "/tmp/zqpallinkXXXXXX";
-    ASSERT_EQ(::chdir(::mkdtemp(t)), 0);
+    std::filesystem::current_path(temp.Dir());
     SetPaletteBar(&bar);
     bar.SetDocTemplate(&tpl);
   }
   void TearDown() override {
     tpl.CloseAllDocuments();
     SetPaletteBar(nullptr);
+    std::filesystem::current_path(before);
   }
   CDclTypeDoc* Palette(int index, PaletteColor colour) {
     CDclTypeDoc* p = bar.NewPalette();
@@ -71,7 +77,8 @@ TEST_F(PaletteLink, TheRelatedPaletteWinsOnATrueColourDisplay) {
 
 TEST_F(PaletteLink, TheBarsCellAndMarksServeTheTools) {
   Palette(0, 0);
-  ICadAppServices& app = CadAppServices();
+  // A document made without the application asks the process's palette bar.
+  IPaletteServices& app = NeutralPaletteServices();
   bar.SetSelectedCell(5, 2);
   int palette = -1, colour = -1;
   app.CurrentColor(palette, colour);
@@ -79,10 +86,16 @@ TEST_F(PaletteLink, TheBarsCellAndMarksServeTheTools) {
   EXPECT_EQ(colour, 5);
   CCadDoc doc;
   ASSERT_TRUE(doc.CreateNew(kBankFourBit));
-  doc.ToolAction(2, CPoint(1, 1));
+  CadStroke dot;
+  dot.action = CadToolAction::kPenDot;
+  dot.point = CPoint(1, 1);
+  app.CurrentColor(dot.palette, dot.colour);
+  doc.ToolAction(dot);
   EXPECT_EQ(doc.Bank().GetPixel(1, 1), 0x25);
   doc.Bank().SetPixelEx(4, 4, 0x2B, false);
-  doc.PickColor(CPoint(4, 4));
+  int column = -1, row = -1;
+  ASSERT_TRUE(doc.PickColor(CPoint(4, 4), column, row));
+  app.SelectColorCell(column, row);
   EXPECT_EQ(bar.SelectedColumn(), 0xB);
   EXPECT_EQ(bar.SelectedRow(), 2);
   bar.ToggleMark(7);

@@ -21,7 +21,7 @@ struct SaveKeeps : ::testing::Test {
   ScopedScriptedPlatform platform;
   test::CadTestServices app;
   test::TempFolder dir{"zq-savekeeps"};
-  CCadDoc doc;
+  CCadDoc doc{app.Services()};
   void SetUp() override { ASSERT_TRUE(doc.CreateNew(kBankFourBit)); }
 };
 
@@ -43,7 +43,7 @@ TEST_F(SaveKeeps, SavingThroughALinkWritesItsTarget) {
   ASSERT_TRUE(doc.OnSaveDocument(dir.PathOf("link.acg")));
   EXPECT_TRUE(fs::is_symlink(dir.PathOf("link.acg")));
   EXPECT_TRUE(fs::is_regular_file(dir.PathOf("work/real.acg")));
-  CCadDoc back;
+  CCadDoc back{app.Services()};
   EXPECT_TRUE(back.OnOpenDocument(dir.PathOf("link.acg")));
 }
 
@@ -51,7 +51,7 @@ TEST_F(SaveKeeps, ANameWithABackslashIsSavedInItsFolder) {
   const std::string path = dir.PathOf("tiles\\hero.acg");
   ASSERT_TRUE(doc.OnSaveDocument(path));
   EXPECT_TRUE(fs::is_regular_file(path));
-  CCadDoc back;
+  CCadDoc back{app.Services()};
   EXPECT_TRUE(back.OnOpenDocument(path));
 }
 

@@ -19,7 +19,7 @@ namespace {
 struct Selection : ::testing::Test {
   ScopedScriptedPlatform platform;
   test::CadTestServices app;
-  CCadDoc doc;
+  CCadDoc doc{app.Services()};
 
   void SetUp() override { ASSERT_TRUE(doc.CreateNew(kBankFourBit)); }
 
@@ -114,7 +114,7 @@ TEST_F(Selection, FreeRotationByZeroKeepsTheImageAndByNinetyTurnsLikeAQuarterTur
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) ASSERT_EQ(Image(x, y), 1 + x + 16 * y);
 
-  CCadDoc quarter;
+  CCadDoc quarter{app.Services()};
   Pattern(quarter, 0, 0, 7, 7);
   quarter.SelectRect(0, 0, 7, 7);
   quarter.RotateSelection(1);
@@ -180,14 +180,14 @@ TEST_F(Selection, FlipsAndPalettes) {
 
 TEST_F(Selection, ResizingMovesOnlyTheHandlesEdges) {
   doc.SelectRect(8, 8, 23, 23);
-  doc.ResizeSelection(kHitBottomRight, CPoint(40, 30));
+  doc.ResizeSelection(kHitBottomRight, CPoint(40, 30), app.charUnit);
   EXPECT_EQ(doc.Floating().Rect(), PixelRect(8, 8, 40, 30));
-  doc.ResizeSelection(kHitLeft, CPoint(50, 0));  // would pass the right edge
+  doc.ResizeSelection(kHitLeft, CPoint(50, 0), app.charUnit);  // would pass the right edge
   EXPECT_EQ(doc.Floating().Rect(), PixelRect(8, 8, 40, 30));
-  doc.ResizeSelection(kHitTop, CPoint(0, 3));
+  doc.ResizeSelection(kHitTop, CPoint(0, 3), app.charUnit);
   EXPECT_EQ(doc.Floating().Rect(), PixelRect(8, 3, 40, 30));
   app.charUnit = true;
-  doc.ResizeSelection(kHitTopRight, CPoint(42, 12));
+  doc.ResizeSelection(kHitTopRight, CPoint(42, 12), app.charUnit);
   EXPECT_EQ(doc.Floating().Rect(), PixelRect(8, 8, 47, 30));
   EXPECT_FALSE(doc.Floating().MovePending());
   EXPECT_TRUE(doc.IsModified());
@@ -275,7 +275,7 @@ TEST_F(Selection, PasteOfOwnDataKeepsTheValues) {
   Fill(doc, 0, 0, 7, 7, 0x57);
   doc.SelectRect(0, 0, 7, 7);
   doc.OnCommand(ID_EDIT_COPY);
-  CCadDoc other;
+  CCadDoc other{app.Services()};
   ASSERT_TRUE(other.CreateNew(kBankFourBit));
   ASSERT_TRUE(other.PasteFromClipboard(64, 32));
   ASSERT_TRUE(other.HasSelection());
@@ -293,7 +293,7 @@ TEST_F(Selection, PastedColoursMarkedInThePaletteBarAreTransparent) {
   for (int x = 0; x < 8; ++x) doc.Bank().SetPixelEx(x, 0, 0x02, false);
   doc.SelectRect(0, 0, 7, 7);
   doc.OnCommand(ID_EDIT_COPY);
-  CCadDoc other;
+  CCadDoc other{app.Services()};
   ASSERT_TRUE(other.CreateNew(kBankFourBit));
   Fill(other, 0, 0, 7, 7, 0x03);
   app.marked = {0x00};
@@ -365,7 +365,7 @@ TEST_F(Selection, DropsSnapToCellsWithCharacterUnits) {
   doc.SelectRect(8, 8, 15, 15);
   CDataObject data;
   doc.Copy(data);
-  CCadDoc other;
+  CCadDoc other{app.Services()};
   ASSERT_TRUE(other.CreateNew(kBankFourBit));
   EXPECT_EQ(other.DropRect(data, CPoint(21, 30), kToolMark), PixelRect(16, 24, 23, 31));
   EXPECT_EQ(other.DropEffectFor(data, CPoint(21, 30), kToolMark, 0), DROPEFFECT_COPY);
@@ -376,7 +376,7 @@ TEST_F(Selection, DropsAreRefusedWithoutTheFormatsInForce) {
   doc.SelectRect(0, 0, 7, 7);
   CDataObject reorder;
   doc.Copy(reorder);
-  CCadDoc other;
+  CCadDoc other{app.Services()};
   ASSERT_TRUE(other.CreateNew(kBankFourBit));
   // Another document's reorder data: refused with Reorder and with every other tool.
   EXPECT_FALSE(other.AcceptsDrop(reorder, CPoint(16, 0), kToolReorder));

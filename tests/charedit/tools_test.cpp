@@ -1,4 +1,4 @@
-// Drawing tools as the view drives them: ToolAction kinds, the palette rule, the fill, the
+// Drawing tools as the view drives them: strokes of each tool action, the palette rule, the fill, the
 // colour shift and the eyedropper.
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using Pixels = std::set<std::pair<int, int>>;
 struct Tools : ::testing::Test {
   ScopedScriptedPlatform platform;
   test::CadTestServices app;
-  CCadDoc doc;
+  CCadDoc doc{app.Services()};
 
   void SetUp() override { ASSERT_TRUE(doc.CreateNew(kBankFourBit)); }
 
@@ -41,24 +41,26 @@ TEST_F(Tools, PixelListsOfLinesDotsAndEllipses) {
   struct Case {
     const char* name;
     int pen;
-    std::vector<std::pair<int, CPoint>> actions;
+    std::vector<std::pair<CadToolAction, CPoint>> actions;
     Pixels expected;
   };
+  constexpr auto kAnchor = CadToolAction::kAnchor, kDot = CadToolAction::kPenDot, kLine = CadToolAction::kLineTo,
+                 kBox = CadToolAction::kBox, kEllipse = CadToolAction::kEllipse;
   const std::vector<Case> cases = {
-      {"line (0,0)-(5,2)", 1, {{2, {0, 0}}, {3, {5, 2}}}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
-      {"line with equal ends", 1, {{2, {3, 3}}, {3, {3, 3}}}, {{3, 3}}},
-      {"steep line (0,0)-(1,3)", 1, {{2, {0, 0}}, {3, {1, 3}}}, {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
-      {"width 2 dot in the corner", 2, {{2, {0, 0}}}, {{0, 0}}},
-      {"width 3 dot", 3, {{2, {10, 10}}}, {{10, 10}, {10, 9}, {9, 10}, {11, 10}, {10, 11}}},
-      {"ellipse in (0,0)-(0,0)", 1, {{1, {0, 0}}, {6, {0, 0}}}, {{0, 0}}},
-      {"box (2,2)-(4,3)", 1, {{1, {2, 2}}, {4, {4, 3}}}, {{2, 2}, {3, 2}, {4, 2}, {2, 3}, {3, 3}, {4, 3}}},
+      {"line (0,0)-(5,2)", 1, {{kDot, {0, 0}}, {kLine, {5, 2}}}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
+      {"line with equal ends", 1, {{kDot, {3, 3}}, {kLine, {3, 3}}}, {{3, 3}}},
+      {"steep line (0,0)-(1,3)", 1, {{kDot, {0, 0}}, {kLine, {1, 3}}}, {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
+      {"width 2 dot in the corner", 2, {{kDot, {0, 0}}}, {{0, 0}}},
+      {"width 3 dot", 3, {{kDot, {10, 10}}}, {{10, 10}, {10, 9}, {9, 10}, {11, 10}, {10, 11}}},
+      {"ellipse in (0,0)-(0,0)", 1, {{kAnchor, {0, 0}}, {kEllipse, {0, 0}}}, {{0, 0}}},
+      {"box (2,2)-(4,3)", 1, {{kAnchor, {2, 2}}, {kBox, {4, 3}}}, {{2, 2}, {3, 2}, {4, 2}, {2, 3}, {3, 3}, {4, 3}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(doc.CreateNew(kBankFourBit));
     app.pen = c.pen;
     auto before = Snapshot();
-    for (auto [kind, p] : c.actions) doc.ToolAction(kind, p);
+    for (auto [action, p] : c.actions) doc.ToolAction(app.Stroke(action, p));
     EXPECT_EQ(ChangedSince(before), c.expected);
   }
 }
@@ -66,7 +68,7 @@ TEST_F(Tools, PixelListsOfLinesDotsAndEllipses) {
 TEST_F(Tools, WidthFiveDotIsADiscWithoutCorners) {
   app.pen = 5;
   auto before = Snapshot();
-  doc.ToolAction(2, CPoint(20, 20));
+  doc.ToolAction(app.Stroke(CadToolAction::kPenDot, CPoint(20, 20)));
   Pixels got = ChangedSince(before);
   EXPECT_EQ(got.size(), 21u);
   EXPECT_FALSE(got.count({18, 18}));
@@ -77,7 +79,7 @@ TEST_F(Tools, WidthFiveDotIsADiscWithoutCorners) {
 TEST_F(Tools, APixelOfAnotherPaletteRecoloursTheWholeCharacter) {
   app.palette = 7;
   app.colour = 3;
-  doc.ToolAction(2, CPoint(9, 1));  // character (1, 0)
+  doc.ToolAction(app.Stroke(CadToolAction::kPenDot, CPoint(9, 1)));  // character (1, 0)
   for (int y = 0; y < 8; ++y)
     for (int x = 8; x < 16; ++x) EXPECT_EQ(doc.Bank().GetPixel(x, y), (x == 9 && y == 1) ? 0x73 : 0x70);
   EXPECT_EQ(doc.Bank().Attr(1, 0).palette, 7);
@@ -93,7 +95,7 @@ TEST_F(Tools, FillStopsAtACharacterOfAnotherPalette) {
   doc.Bank().SetPaletteRect(8, 0, 15, 7, 5);  // character (1, 0): palette 5, colour 0
   app.palette = 2;
   app.colour = 3;
-  doc.ToolAction(8, CPoint(0, 0));
+  doc.ToolAction(app.Stroke(CadToolAction::kFloodFill, CPoint(0, 0)));
   for (int y = 0; y < 8; ++y) {
     EXPECT_EQ(doc.Bank().GetPixel(3, y), 0x23);
     EXPECT_EQ(doc.Bank().GetPixel(12, y), 0x50);
@@ -102,23 +104,24 @@ TEST_F(Tools, FillStopsAtACharacterOfAnotherPalette) {
   EXPECT_EQ(doc.Bank().GetPixel(255, 255), 0x23);  // the rest of the bank is connected
   // Filling again with the same value does nothing.
   auto before = Snapshot();
-  doc.ToolAction(8, CPoint(0, 0));
+  doc.ToolAction(app.Stroke(CadToolAction::kFloodFill, CPoint(0, 0)));
   EXPECT_TRUE(ChangedSince(before).empty());
 }
 
 TEST_F(Tools, FillAndPenDoNothingInEmptySlots) {
   ASSERT_TRUE(doc.CreateNew(kBankEightBit));  // columns 16-31 are empty slots
   auto before = Snapshot();
-  doc.ToolAction(8, CPoint(200, 10));
-  doc.ToolAction(2, CPoint(200, 10));
+  doc.ToolAction(app.Stroke(CadToolAction::kFloodFill, CPoint(200, 10)));
+  doc.ToolAction(app.Stroke(CadToolAction::kPenDot, CPoint(200, 10)));
   EXPECT_TRUE(ChangedSince(before).empty());
   EXPECT_EQ(doc.Bank().Attr(25, 1).bitMode, 0);
 }
 
 TEST_F(Tools, PaletteToolTakesEveryCharacterItTouches) {
   app.palette = 4;
-  doc.ToolAction(1, CPoint(6, 6));
-  doc.ToolAction(9, CPoint(9, 9));  // touches characters (0,0), (1,0), (0,1), (1,1)
+  doc.ToolAction(app.Stroke(CadToolAction::kAnchor, CPoint(6, 6)));
+  // Touches characters (0,0), (1,0), (0,1), (1,1).
+  doc.ToolAction(app.Stroke(CadToolAction::kPaletteRect, CPoint(9, 9)));
   for (auto [c, r] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 1}, {1, 1}})
     EXPECT_EQ(doc.Bank().Attr(c, r).palette, 4);
   EXPECT_EQ(doc.Bank().Attr(2, 0).palette, 0);
@@ -128,42 +131,44 @@ TEST_F(Tools, PaletteToolTakesEveryCharacterItTouches) {
 TEST_F(Tools, ColourShiftUsesTheColorChangeRange) {
   // The bar's initial range: colours 0-15 go to 16-31.
   doc.Bank().SetPixelEx(3, 3, 0x05, false);
-  doc.ToolAction(1, CPoint(0, 0));
-  doc.ToolAction(10, CPoint(3, 3));
+  doc.ToolAction(app.Stroke(CadToolAction::kAnchor, CPoint(0, 0)));
+  doc.ToolAction(app.Stroke(CadToolAction::kColorShift, CPoint(3, 3)));
   EXPECT_EQ(doc.Bank().GetPixel(3, 3), 0x15);
   EXPECT_EQ(doc.Bank().Attr(0, 0).palette, 1);
 }
 
 TEST_F(Tools, ColourShiftNeverWrapsPastTheLastColour) {
-  struct Range : test::CadTestServices {
-    bool GetColorChangeRange(int& low, int& high, int& start) override {
-      low = 0;
-      high = 255;
-      start = 16;
-      return true;
-    }
-  };
   ASSERT_TRUE(doc.CreateNew(kBankFullEightBit));
-  Range range;  // installed over the fixture's services
+  app.range = ColorChangeRange{true, 0, 255, 16};
   doc.Bank().SetPixelEx(0, 0, 5, false);
   doc.Bank().SetPixelEx(1, 0, 250, false);
-  doc.ToolAction(1, CPoint(0, 0));
-  doc.ToolAction(10, CPoint(1, 0));
+  doc.ToolAction(app.Stroke(CadToolAction::kAnchor, CPoint(0, 0)));
+  doc.ToolAction(app.Stroke(CadToolAction::kColorShift, CPoint(1, 0)));
   EXPECT_EQ(doc.Bank().GetPixel(0, 0), 21);
   EXPECT_EQ(doc.Bank().GetPixel(1, 0), 250);
-  SetCadAppServices(&app);
+}
+
+TEST_F(Tools, ColourShiftWithABarFieldOutOfRangeChangesNothing) {
+  doc.Bank().SetPixelEx(3, 3, 0x05, false);
+  app.range.valid = false;
+  auto before = Snapshot();
+  doc.ToolAction(app.Stroke(CadToolAction::kAnchor, CPoint(0, 0)));
+  doc.ToolAction(app.Stroke(CadToolAction::kColorShift, CPoint(3, 3)));
+  EXPECT_TRUE(ChangedSince(before).empty());
 }
 
 TEST_F(Tools, EyedropperSelectsThePixelsCell) {
   app.palette = 7;
   app.colour = 3;
-  doc.ToolAction(2, CPoint(9, 1));
-  doc.PickColor(CPoint(9, 1));
-  doc.PickColor(CPoint(10, 1));
-  doc.PickColor(CPoint(-1, 0));  // outside: nothing
-  ASSERT_EQ(app.picked.size(), 2u);
-  EXPECT_EQ(app.picked[0], std::make_pair(3, 7));
-  EXPECT_EQ(app.picked[1], std::make_pair(0, 7));
+  doc.ToolAction(app.Stroke(CadToolAction::kPenDot, CPoint(9, 1)));
+  int column = -1, row = -1;
+  ASSERT_TRUE(doc.PickColor(CPoint(9, 1), column, row));
+  EXPECT_EQ(std::make_pair(column, row), std::make_pair(3, 7));
+  ASSERT_TRUE(doc.PickColor(CPoint(10, 1), column, row));
+  EXPECT_EQ(std::make_pair(column, row), std::make_pair(0, 7));
+  EXPECT_FALSE(doc.PickColor(CPoint(-1, 0), column, row));  // outside: nothing
+  // The document only answers; selecting the cell is the view's part.
+  EXPECT_TRUE(app.picked.empty());
 }
 
 }  // namespace

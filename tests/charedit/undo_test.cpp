@@ -23,7 +23,7 @@ struct State {
 struct Undo : ::testing::Test {
   ScopedScriptedPlatform platform;
   test::CadTestServices app;
-  CCadDoc doc;
+  CCadDoc doc{app.Services()};
 
   void SetUp() override {
     ASSERT_TRUE(doc.CreateNew(kBankFourBit));
@@ -39,7 +39,7 @@ struct Undo : ::testing::Test {
   void Dot(int x, int y, int palette, int colour) {
     app.palette = palette;
     app.colour = colour;
-    doc.ToolAction(2, CPoint(x, y));
+    doc.ToolAction(app.Stroke(CadToolAction::kPenDot, CPoint(x, y)));
     doc.Checkpoint();
   }
 };
@@ -53,8 +53,8 @@ TEST_F(Undo, AStepHoldsSixtyFiveBytesPerChangedCharacter) {
   EXPECT_EQ(s->cells[64], 0x20);  // bit mode 2, palette 0
   // Two characters apart: the rectangle between them is recorded.
   app.colour = 2;
-  doc.ToolAction(2, CPoint(0, 0));
-  doc.ToolAction(2, CPoint(20, 0));
+  doc.ToolAction(app.Stroke(CadToolAction::kPenDot, CPoint(0, 0)));
+  doc.ToolAction(app.Stroke(CadToolAction::kPenDot, CPoint(20, 0)));
   doc.Checkpoint();
   EXPECT_EQ(doc.History().UndoStepAt(1)->cells.size(), 3u * 65u);
 }

@@ -36,7 +36,7 @@ struct RecordingHost : IViewHost {
 struct View : ::testing::Test {
   ScopedScriptedPlatform platform;
   test::CadTestServices app;
-  CCadDoc doc;
+  CCadDoc doc{app.Services()};
   CCadView view;
   RecordingHost host;
 
@@ -183,7 +183,7 @@ TEST_F(View, APenDotRepaintsOnlyItsCharacter) {
   view.SetZoom(5);
   host.invalidated.clear();
   host.all = 0;
-  doc.ToolAction(2, CPoint(100, 100));
+  doc.ToolAction(app.Stroke(CadToolAction::kPenDot, CPoint(100, 100)));
   ASSERT_EQ(host.invalidated.size(), 1u);
   EXPECT_EQ(host.all, 0);
   EXPECT_EQ(host.invalidated[0], CRect(480, 480, 520, 520));
@@ -243,7 +243,7 @@ namespace {
 
 TEST_F(View, DroppedDataLandsWhereTheFrameShowedIt) {
   view.SetZoom(2);
-  CCadDoc source;
+  CCadDoc source{app.Services()};
   ASSERT_TRUE(source.CreateNew(kBankFourBit));
   for (int x = 0; x < 8; ++x) source.Bank().SetPixelEx(x, 0, 2, false);
   source.SelectRect(0, 0, 7, 7);

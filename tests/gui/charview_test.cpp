@@ -34,7 +34,7 @@ using namespace zq;
 
 namespace {
 
-struct Services : test::CadTestServices {
+struct WindowServices : test::CadTestServices {
   std::array<int, 5> DefaultWindow(int) override { return {3, 0, 0, 16, 16}; }
 };
 
@@ -83,8 +83,8 @@ struct Window {
 
 struct CharacterWindow : ::testing::Test {
   ScopedScriptedPlatform platform;
-  Services app;
-  CCadDoc doc, other;
+  WindowServices app;
+  CCadDoc doc{app.Services()}, other{app.Services()};
   QMdiArea area;
   EditorHost host;
   std::unique_ptr<CMainFrame> main;

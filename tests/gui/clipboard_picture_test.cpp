@@ -55,7 +55,7 @@ struct ClipboardPicture : ::testing::Test {
   test::CadTestServices app;
   CQtPlatform platform{SettingsPath()};
   CDclTypeDoc palette;
-  CCadDoc doc;
+  CCadDoc doc{app.Services()};
 
   void SetUp() override {
     SetPlatform(&platform);

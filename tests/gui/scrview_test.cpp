@@ -28,7 +28,7 @@
 #include "gui/EditorWidgets.h"
 #include "screen/CScrDoc.h"
 #include "screen/CScrView.h"
-#include "screen/IScreenAppLink.h"
+#include "screen/ScreenServices.h"
 #include "framework/CSettingsStore.h"
 
 using namespace zq;
@@ -39,12 +39,11 @@ constexpr const char* kChars = "/tmp/zq-scrview/chars.acg";
 
 // The application between the two documents: the screen finds the character document by its
 // path, a changed character reaches the screen, and colours are greys.
-struct Link : test::CadTestServices, IScreenAppLink {
+struct Link : test::CadTestServices, ICharacterDocuments, IScreenSettings {
   CCadDoc* characters = nullptr;
   CScrDoc* screen = nullptr;
   std::string status;
-  Link() { SetScreenAppLink(this); }
-  ~Link() override { SetScreenAppLink(nullptr); }
+  ScreenServices Services() { return ScreenServices().Bind(*this); }
 
   int CurrentTool() override { return tool; }
   void SelectTool(int id) override { tool = id; }
@@ -117,8 +116,8 @@ ScrCell CellOf(int character, int palette = 0) {
 struct ScreenWindow : ::testing::Test {
   ScopedScriptedPlatform platform;
   Link link;
-  CCadDoc chars;
-  CScrDoc screen;
+  CCadDoc chars{link.Services()};
+  CScrDoc screen{link.Services()};
   QMdiArea area;
   EditorHost host;
   std::unique_ptr<CMainFrame> main;

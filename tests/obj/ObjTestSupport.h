@@ -1,8 +1,6 @@
 #pragma once
 // Shared by the OBJ tests: an application link with character documents kept by path, and
 // small builders for entries and files.
-#include <unistd.h>
-
 #include <map>
 #include <memory>
 #include <string>
@@ -12,14 +10,24 @@
 #include "common/PathRules.h"
 #include "framework/CScriptedPlatform.h"
 #include "obj/CObjDoc.h"
-#include "obj/IObjAppLink.h"
+#include "obj/ObjServices.h"
+#include "support/TempFolder.h"
 
 namespace zq::test {
 
-class FakeObjLink : public IObjAppLink {
+// OBJ documents made with Services() report to it.
+class FakeObjLink : public ICharacterDocuments,
+                    public IDocumentEvents,
+                    public IEditorSettings,
+                    public IPreviewServices,
+                    public IObjEvents {
  public:
-  FakeObjLink() { SetObjAppLink(this); }
-  ~FakeObjLink() override { SetObjAppLink(nullptr); }
+  FakeObjLink() = default;
+  FakeObjLink(const FakeObjLink&) = delete;
+  FakeObjLink& operator=(const FakeObjLink&) = delete;
+
+  // The roles bound to this stand-in (as the application's template would hand them over).
+  ObjServices Services() { return ObjServices().Bind(*this); }
 
   // A 4-bit character document (kind 2) known under `path`.
   CCadDoc& AddCharacters(const std::string& path, int kind = 2) {
@@ -35,7 +43,7 @@ class FakeObjLink : public IObjAppLink {
       if (PathEqualNoCase(p, path)) return d.get();
     return nullptr;
   }
-  std::vector<std::string> OpenCharacterPaths() override {
+  std::vector<std::string> CharacterDocumentPaths() override {
     std::vector<std::string> out;
     for (auto& [p, d] : docs) out.push_back(p);
     return out;
@@ -43,13 +51,13 @@ class FakeObjLink : public IObjAppLink {
   void OpenCharacterDocument(const std::string& path) override { opened.push_back(path); }
   bool RenderCharacter(const std::string& path, int number, int colorMode, uint8_t pixels[64]) override {
     ++renders;
-    return IObjAppLink::RenderCharacter(path, number, colorMode, pixels);
+    return ICharacterDocuments::RenderCharacter(path, number, colorMode, pixels);
   }
-  bool PreviewProjectActive() override { return previewActive; }
-  std::string GetPreviewBankPath(int bank) override { return previewBanks[bank & 1]; }
+  bool IgnoreDocumentProperties() override { return previewActive; }
+  std::string PreviewBankPath(int bank) override { return previewBanks[bank & 1]; }
   void SetPreviewBankPath(int bank, const std::string& path) override { previewBanks[bank & 1] = path; }
   bool PreviewAllowsRemap(const std::string&) override { return previewAllowsRemap; }
-  int RenumberRelatedOption() override { return renumberOption; }
+  int RelatedRenumbering() override { return renumberOption; }
   void RequestObjUpdate(CObjDoc&) override { ++objUpdates; }
   void DocumentContentsChanged(CObjDoc&) override { ++contentsChanged; }
   void FileRenamed(const std::string& o, const std::string& n) override { renamed.push_back(o + ">" + n); }
@@ -75,11 +83,6 @@ inline ObjEntry Entry(int charNo, int x, int y, int widthCode = 0, int heightCod
   e.y = y;
   e.sizeCode = SizeCode::Make(widthCode, heightCode).value;
   return e;
-}
-
-inline std::string TempDir() {
-  char t[] = "/tmp/zqobjXXXXXX";
-  return ::mkdtemp(t);
 }
 
 // A document with `count` sequences (0 .. count-1), each holding one entry whose character

@@ -17,7 +17,8 @@ namespace {
 struct AobTest : ::testing::Test {
   ScopedScriptedPlatform platform;
   FakeObjLink link;
-  std::string dir = TempDir();
+  TempFolder temp;
+  std::string dir = temp.Dir().string();
 
   Bytes Saved(CObjDoc& doc, const std::string& name = "s.aob") {
     EXPECT_TRUE(doc.OnSaveDocument(dir + "/" + name));
@@ -66,7 +67,7 @@ struct FileBuilder {
 }  // namespace
 
 TEST_F(AobTest, NewDocumentIsWrittenByteForByte) {
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
   ASSERT_TRUE(doc.OnNewDocument());
   Bytes b = Saved(doc);
   const Bytes expected = {
@@ -85,7 +86,7 @@ TEST_F(AobTest, NewDocumentIsWrittenByteForByte) {
 }
 
 TEST_F(AobTest, AttributeWordsCarryEveryField) {
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
   ObjEntry e = Entry(0x2AB, -1, -1, 2, 3);  // 32 x 64
   e.colorMode = 3;
   e.priority = 3;
@@ -110,7 +111,7 @@ TEST_F(AobTest, AttributeWordsCarryEveryField) {
   EXPECT_EQ(GetLE16(&b[16]), 0x80 | 0x0A << 8 | 1 << 14);
   EXPECT_EQ(GetLE16(&b[18]), 0x7F | 31 << 9 | 1 << 14);  // the affine number in place of the flips
 
-  CObjDoc back;
+  CObjDoc back{link.Services()};
   ASSERT_TRUE(back.OnOpenDocument(dir + "/s.aob"));
   const ObjEntry& r = back.Sequence(0)[0];
   EXPECT_EQ(r.x, -1);
@@ -139,7 +140,7 @@ TEST_F(AobTest, OnlyTheLowByteOfXSurvives) {
 TEST_F(AobTest, VersionOneFilesSwapTheFlipBitsAndAreSavedAsVersionTwo) {
   FileBuilder f;
   f.Standard(FileBuilder::Ztr({{0, 1 << 13, 5}, {0, 1 << 12, 6}}), "ZQ-AOB01", 2);
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
   ASSERT_TRUE(OpenBytes(doc, f.out));
   EXPECT_EQ(doc.Sequence(0)[0].hFlip, 1);
   EXPECT_EQ(doc.Sequence(0)[0].vFlip, 0);
@@ -154,7 +155,7 @@ TEST_F(AobTest, VersionOneFilesSwapTheFlipBitsAndAreSavedAsVersionTwo) {
 }
 
 TEST_F(AobTest, OneHundredTwentyEightEntriesRoundTrip) {
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
   for (int i = 0; i < 128; ++i) doc.AppendEntry(0, Entry(i, i - 64, 63 - i), 0, 0);
   doc.Sequence(0)[127].group = 7;
   doc.SetMapping2D(0);
@@ -165,7 +166,7 @@ TEST_F(AobTest, OneHundredTwentyEightEntriesRoundTrip) {
   Bytes b = Saved(doc);
   EXPECT_EQ(b[9], 0x80);
 
-  CObjDoc back;
+  CObjDoc back{link.Services()};
   ASSERT_TRUE(back.OnOpenDocument(dir + "/s.aob"));
   ASSERT_EQ(back.Sequence(0).count, 128);
   for (int i = 0; i < 128; ++i) {
@@ -191,14 +192,14 @@ TEST_F(AobTest, SizesAreNormalisedOnReading) {
   for (const Case& c : cases) {
     FileBuilder f;
     f.Standard(FileBuilder::Ztr({{uint16_t(c.height << 14), uint16_t(c.width << 14), 0}}), "ZQ-AOB02", 1);
-    CObjDoc doc;
+    CObjDoc doc{link.Services()};
     ASSERT_TRUE(OpenBytes(doc, f.out));
     EXPECT_EQ(doc.Sequence(0)[0].Size(), SizeCode::Make(c.wantWidth, c.wantHeight)) << c.width << "x" << c.height;
   }
 }
 
 TEST_F(AobTest, LinkIsStoredRelativeAndOpenedAfterLoading) {
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
   doc.SetBankPath(0, dir + "/chars/main.acg");
   Bytes b = Saved(doc, "sub.aob");
   const std::string rel = "chars\\main.acg";
@@ -207,7 +208,7 @@ TEST_F(AobTest, LinkIsStoredRelativeAndOpenedAfterLoading) {
       text.find(std::string("LINK") + char(2 + rel.size()) + std::string(3, '\0') + '\x01' + char(rel.size()) + rel),
       std::string::npos);
 
-  CObjDoc back;
+  CObjDoc back{link.Services()};
   ASSERT_TRUE(back.OnOpenDocument(dir + "/sub.aob"));
   EXPECT_EQ(back.GetCharacterPath(), dir + "/chars/main.acg");
   EXPECT_EQ(back.SavedLink(), dir + "/chars/main.acg");
@@ -217,17 +218,17 @@ TEST_F(AobTest, LinkIsStoredRelativeAndOpenedAfterLoading) {
 
   // While the preview project is active the linked file is not opened.
   link.previewActive = true;
-  CObjDoc third;
+  CObjDoc third{link.Services()};
   ASSERT_TRUE(third.OnOpenDocument(dir + "/sub.aob"));
   EXPECT_EQ(link.opened.size(), 1u);
   EXPECT_EQ(third.Link(), dir + "/chars/main.acg");
 }
 
 TEST_F(AobTest, UndoAfterLoadingDoesNothingAndOneEditUndoesToTheLoadedState) {
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
   doc.AppendEntry(0, Entry(3, 1, 2), 0, 0);
   Saved(doc);
-  CObjDoc back;
+  CObjDoc back{link.Services()};
   ASSERT_TRUE(back.OnOpenDocument(dir + "/s.aob"));
   EXPECT_FALSE(back.CanUndo());
   EXPECT_FALSE(back.Undo());
@@ -243,7 +244,7 @@ TEST_F(AobTest, UndoAfterLoadingDoesNothingAndOneEditUndoesToTheLoadedState) {
 }
 
 TEST_F(AobTest, ReloadFromDiskDiscardsChanges) {
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
   doc.AppendEntry(0, Entry(3, 1, 2), 0, 0);
   Saved(doc);
   doc.AddSequence();
@@ -373,14 +374,14 @@ TEST_F(AobTest, RefusedFilesGetTheFixedMessages) {
 
   for (const Case& c : cases) {
     platform->ClearMessages();
-    CObjDoc doc;
+    CObjDoc doc{link.Services()};
     EXPECT_FALSE(OpenBytes(doc, c.file)) << c.name;
     ASSERT_EQ(platform->Messages().size(), 1u) << c.name;
     EXPECT_EQ(platform->LastMessage(), dir + "/in.aob\n\n" + c.message) << c.name;
   }
 
   platform->ClearMessages();
-  CObjDoc missing;
+  CObjDoc missing{link.Services()};
   EXPECT_FALSE(missing.OnOpenDocument(dir + "/none.aob"));
   EXPECT_EQ(platform->LastMessage(), "[" + dir + "/none.aob] is not found.\n");
 }
@@ -408,7 +409,7 @@ TEST_F(AobTest, OverlongCountsAreClampedAndExtraFramesDropped) {
   f.Add("LINK", Bytes{1, 0});
   f.w.WriteText("VER ", "ZQ-AOB02");
   f.Add("END ", Bytes{});
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
   ASSERT_TRUE(OpenBytes(doc, f.out));
   ASSERT_EQ(doc.Sequence(0).count, 128);
   EXPECT_EQ(doc.Sequence(0)[127].charNo, 127);
@@ -418,7 +419,7 @@ TEST_F(AobTest, OverlongCountsAreClampedAndExtraFramesDropped) {
 }
 
 TEST_F(AobTest, AFailedSaveKeepsTheOldFileAndTheModifiedMark) {
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
   doc.AppendEntry(0, Entry(1, 0, 0), 0, 0);
   doc.Record();
   EXPECT_FALSE(doc.OnSaveDocument(dir + "/missing-folder/x.aob"));

@@ -15,7 +15,8 @@ namespace {
 struct LegacyTest : ::testing::Test {
   ScopedScriptedPlatform platform;
   FakeObjLink link;
-  std::string dir = TempDir();
+  TempFolder temp;
+  std::string dir = temp.Dir().string();
 
   std::string Write(const std::string& name, const Bytes& b) {
     EXPECT_TRUE(WriteFileAtomic(dir + "/" + name, b));
@@ -46,7 +47,7 @@ TEST_F(LegacyTest, SmallFilesCompactTheirSequencesAndDecodeCells) {
   b[8195] = 0;
   b[9216] = 1;  // 8x16 characters
 
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
   ASSERT_TRUE(doc.Import(Write("data.obj", b)));
   ASSERT_EQ(doc.SequenceCount(), 2);
   ASSERT_EQ(doc.Sequence(0).count, 1);
@@ -95,7 +96,7 @@ TEST_F(LegacyTest, LargeFilesOfBothSizesImportAlike) {
   Bytes longer = b;
   longer.resize(13600, 0xAA);
 
-  CObjDoc one, two;
+  CObjDoc one{link.Services()}, two{link.Services()};
   ASSERT_TRUE(one.Import(Write("a.obj", b)));
   ASSERT_TRUE(two.Import(Write("b.obj", longer)));
   for (CObjDoc* d : {&one, &two}) {
@@ -116,7 +117,7 @@ TEST_F(LegacyTest, LargeFilesOfBothSizesImportAlike) {
 }
 
 TEST_F(LegacyTest, OtherSizesEmptyFilesAndMissingFilesFail) {
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
   // Each refusal names the file it refused.
   const std::pair<const char*, Bytes> refused[] = {
       {"odd.obj", Bytes(9233, 0xFF)}, {"unused.obj", Bytes(9232, 0)}, {"nothing.obj", Bytes{}}};

@@ -15,7 +15,7 @@ namespace {
 struct BlockBounds : ::testing::Test {
   ScopedScriptedPlatform platform;
   FakeObjLink link;
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
   CObjSelection sel;
 };
 
@@ -60,7 +60,7 @@ TEST_F(BlockBounds, PositionsFarOutsideLandOnTheSequenceEdge) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CObjDoc fresh;
+    CObjDoc fresh{link.Services()};
     Bytes block = std::strcmp(c.format, CObjClipboard::kFormatScreenData) == 0
                       ? OneCell(c.x, c.y)
                       : CObjClipboard::EncodeObjData({Entry(5, c.x, c.y)}, "", "");

@@ -12,7 +12,7 @@ namespace {
 struct PlaceTest : ::testing::Test {
   ScopedScriptedPlatform platform;
   FakeObjLink link;
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
   CObjSelection sel;
 };
 

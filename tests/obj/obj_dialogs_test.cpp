@@ -16,7 +16,7 @@ namespace {
 struct RenumberTest : ::testing::Test {
   ScopedScriptedPlatform platform;
   FakeObjLink link;
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
   bool named = (doc.SetPathName("/work/objs/a.aob", false), true);
   CObjRenumberDlg dlg{{&doc}, &doc, "/work"};
 
@@ -126,8 +126,9 @@ TEST_F(RenumberTest, BothBankTablesApplyToEveryEntry) {
 TEST(ObjProperties, BanksAreShownRelativeAndStoredAbsolute) {
   ScopedScriptedPlatform platform;
   FakeObjLink link;
-  std::string dir = TempDir();
-  CObjDoc doc;
+  TempFolder temp;
+  std::string dir = temp.Dir().string();
+  CObjDoc doc{link.Services()};
   doc.SetPathName(dir + "/objs/a.aob", false);
   doc.SetBankPath(0, dir + "/chars/gone.acg");
   CObjPropertiesDlg dlg(doc, {dir + "/objs/open.acg"});
@@ -200,7 +201,7 @@ TEST(ObjViewRecord, NewWindowSizeIsKeptInCharacters) {
 TEST(ObjCharChange, MovesCharactersIntoABankAndEntriesByAnOffset) {
   ScopedScriptedPlatform platform;
   FakeObjLink link;
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
   FillSequences(doc, 3);
   doc.Sequence(1)[0].charNo = 0x1A5;
   CObjCharChangeDlg dlg({&doc}, &doc);

@@ -14,7 +14,7 @@ namespace {
 struct ObjDocTest : ::testing::Test {
   ScopedScriptedPlatform platform;
   FakeObjLink link;
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
 };
 
 // A view that takes the OBJ hints and records them.
@@ -54,7 +54,7 @@ TEST_F(ObjDocTest, NewDocumentHoldsOneEmptySequenceAndTheDefaultAnimation) {
   EXPECT_EQ(doc.CharMode(), 1);
   EXPECT_EQ(doc.Mapping2D(), 1);
 
-  CObjDoc second;
+  CObjDoc second{link.Services()};
   ASSERT_TRUE(second.OnNewDocument());
   EXPECT_EQ(second.GetPathName(), "ZQ-ZTR-CAD2.AOB");
 }
@@ -464,7 +464,8 @@ TEST_F(ObjDocTest, LinksGoThroughThePreviewProjectWhileItIsActive) {
 }
 
 TEST_F(ObjDocTest, ClosingAsksAboutAChangedLink) {
-  std::string dir = TempDir();
+  TempFolder temp;
+  std::string dir = temp.Dir().string();
   doc.SetPathName(dir + "/c.aob", false);
   ASSERT_TRUE(doc.OnSaveDocument(dir + "/c.aob"));
   doc.SetBankPath(0, dir + "/chars.acg");

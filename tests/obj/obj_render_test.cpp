@@ -15,7 +15,7 @@ struct RenderTest : ::testing::Test {
   ScopedScriptedPlatform platform;
   FakeObjLink link;
   CCadDoc& chars = link.AddCharacters(kChars);
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
 
   RenderTest() { doc.SetBankPath(0, kChars); }
   // Pixel (x, y) of 4-bit character n (palette 0) of the test bank.
@@ -84,7 +84,7 @@ TEST_F(RenderTest, WideObjsMirrorAsAWholeAndEntryZeroLiesOnTop) {
   EXPECT_EQ(cut.GetPixel(11, 0), 0x01);
   EXPECT_EQ(cut.GetPixel(12, 0), 0x00);
 
-  CObjDoc stack;
+  CObjDoc stack{link.Services()};
   stack.SetBankPath(0, kChars);
   stack.AppendEntry(0, Entry(0, 0, 0), 0, 0);
   stack.AppendEntry(0, Entry(1, 0, 0), 0, 0);

@@ -2,9 +2,7 @@
 // A palette bar with its document template, a recording application link and a scratch
 // folder, on a scripted platform.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +13,16 @@
 #include "framework/CScriptedPlatform.h"
 #include "palette/CDclTypeDoc.h"
 #include "palette/CPaletteBarModel.h"
-#include "palette/IPaletteAppLink.h"
+#include "palette/PaletteServices.h"
 #include "palette/PaletteFile.h"
+#include "support/PaletteTemplate.h"
+#include "support/TempFolder.h"
 
 namespace zq::test {
 
-struct RecordingLink : IPaletteAppLink {
+// The application's part: records the broadcasts, answers the two bar options.
+struct RecordingLink : IPaletteServices, IDocumentEvents {
+  PaletteServices Services() { return PaletteServices().Bind(*this); }
   std::vector<std::string> log;
   bool selectNew = false;
   std::string folder;
@@ -41,21 +43,16 @@ struct RecordingLink : IPaletteAppLink {
 class PaletteFixture : public ::testing::Test {
 protected:
   PaletteFixture()
-      : tpl(196, "ZQ-YMP-CHARACTER\nPalette\nPalette\nPaletteFile (*.dcl)\n.dcl\nZQ-YMP-CAD.DCL\nZQ-YMP-CAD DCL",
-            [] { return std::make_unique<CDclTypeDoc>(); }, nullptr, nullptr) {
-    char t[] = "/tmp/zqpalXXXXXX";
-    dir = ::mkdtemp(t);
+      : tpl(kPaletteTemplateId, kPaletteDocString, [this] { return std::make_unique<CDclTypeDoc>(link.Services()); }, nullptr, nullptr),
+        dir(temp.Dir().string()) {
     SetPaletteBar(&bar);
-    SetPaletteAppLink(&link);
+    bar.SetServices(link.Services());
     bar.SetDocTemplate(&tpl);
     link.folder = dir;
   }
   ~PaletteFixture() override {
     tpl.CloseAllDocuments();
-    SetPaletteAppLink(nullptr);
     SetPaletteBar(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 
   std::string Path(const std::string& name) const { return dir + "/" + name; }
@@ -78,6 +75,7 @@ protected:
   }
 
   ScopedScriptedPlatform platform;
+  TempFolder temp;
   RecordingLink link;
   CPaletteBarModel bar;
   CDocTemplate tpl;

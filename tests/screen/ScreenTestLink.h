@@ -1,8 +1,7 @@
 #pragma once
 // A stand-in for the application: open character documents by path, palettes by path, the
-// preview mask and the packets handed to the target, option values and recorded calls.
-#include <unistd.h>
-
+// preview mask and the packets handed to the target, option values and recorded calls. Screens
+// made with Services() report to it.
 #include <map>
 #include <memory>
 #include <string>
@@ -11,18 +10,43 @@
 #include "charedit/CCadDoc.h"
 #include "common/PathRules.h"
 #include "framework/CScriptedPlatform.h"
-#include "screen/IScreenAppLink.h"
+#include "screen/ScrStroke.h"
+#include "screen/ScreenServices.h"
+#include "support/TempFolder.h"
 
 namespace zq::test {
 
-class ScreenTestLink : public IScreenAppLink {
+class ScreenTestLink : public ICharacterDocuments,
+                       public IPaletteServices,
+                       public IDocumentEvents,
+                       public IToolServices,
+                       public IEditorSettings,
+                       public IPreviewServices,
+                       public IWindowServices,
+                       public IScreenSettings,
+                       public IScreenWindows {
 public:
-  ScreenTestLink() { SetScreenAppLink(this); }
-  ~ScreenTestLink() override { SetScreenAppLink(nullptr); }
+  ScreenTestLink() = default;
+  ScreenTestLink(const ScreenTestLink&) = delete;
+  ScreenTestLink& operator=(const ScreenTestLink&) = delete;
+
+  // The roles bound to this stand-in (as the application's template would hand them over).
+  ScreenServices Services() { return ScreenServices().Bind(*this); }
+  // The stamp over the cells with this stand-in's pattern, as the view describes it.
+  ScrStroke Stamp(PixelRect cells) const {
+    ScrStroke s;
+    s.action = ScrToolAction::kStamp;
+    s.cells = cells;
+    s.stampPattern = stamp;
+    s.stampOnlyData = stampOnlyData;
+    return s;
+  }
 
   // A 4-bit (kind 2), 8-bit (3) or full 8-bit (6) character document open under `path`.
-  CCadDoc& AddCharacters(const std::string& path, int kind = 2, const std::string& palette = "") {
-    auto doc = std::make_unique<CCadDoc>();
+  // The document reports to `services` (the neutral roles unless given).
+  CCadDoc& AddCharacters(const std::string& path, int kind = 2, const std::string& palette = "",
+                         const CadServices& services = CadServices()) {
+    auto doc = std::make_unique<CCadDoc>(services);
     doc->CreateNew(kind);
     doc->SetPathName(path, false);
     doc->SetRelatedPalette(palette);
@@ -56,7 +80,10 @@ public:
     colours = it->second;
     return true;
   }
-  int SelectedPaletteRow() override { return paletteRow; }
+  void CurrentColor(int& palette, int& colour) override {
+    palette = paletteRow;
+    colour = 0;
+  }
   bool IgnoreDocumentProperties() override { return ignoreProperties; }
   std::string PreviewBankPath(int slot) override { return previewBanks[size_t(slot & 1)]; }
   void SetPreviewBankPath(int slot, const std::string& path) override { previewBanks[size_t(slot & 1)] = path; }
@@ -66,7 +93,7 @@ public:
   void SendLiveUpdate(const Bytes& packet) override { packets.push_back(packet); }
   int CurrentTool() override { return tool; }
   void SelectTool(int id) override { tool = id; }
-  int RenumberSetting() override { return renumberSetting; }
+  int RelatedRenumbering() override { return renumberSetting; }
   ScreenViewOptions ViewOptions() override { return options; }
   bool StampPattern(const std::string& /*link0*/, Bytes& pattern, bool& onlyData) override {
     if (stamp.empty()) return false;
@@ -80,6 +107,7 @@ public:
     renames.push_back({oldPath, newPath});
   }
   void ShowContextMenu(const std::vector<ScreenMenuItem>& /*items*/, CPoint) override { ++menus; }
+  void ScreenViewActivated(CScrDoc& doc) override { activated = &doc; }
 
   std::vector<std::unique_ptr<CCadDoc>> characters;
   std::map<std::string, std::array<uint32_t, 256>> palettes;
@@ -94,18 +122,14 @@ public:
   int bankChoice = 0;
   uint32_t mask = 0;
   int paletteRow = 0;
-  int tool = 32775;
+  int tool = kToolMark;
   int renumberSetting = 0;
   int finds = 0;
   int setChanges = 0;
   int menus = 0;
   std::string status;
+  CScrDoc* activated = nullptr;
   ScreenViewOptions options;
 };
-
-inline std::string TempDir() {
-  char t[] = "/tmp/zqscrXXXXXX";
-  return ::mkdtemp(t);
-}
 
 }  // namespace zq::test

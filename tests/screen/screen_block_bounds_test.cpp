@@ -15,7 +15,7 @@ namespace {
 struct ScreenBlockBounds : ::testing::Test {
   ScopedScriptedPlatform platform;
   ScreenTestLink link;
-  CScrDoc doc;
+  CScrDoc doc{link.Services()};
 
   // A w x h block of 4-bit characters with the given "ZQ.CAD" rectangle.
   static CDataObject Block(int w, int h, CadRect rect) {

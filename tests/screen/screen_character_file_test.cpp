@@ -68,8 +68,8 @@ Bytes Picture(const CScrDoc& screen) {
 }
 
 // What the screen would show if it composed every cell now.
-Bytes FreshPicture(const std::string& path, int bitMode) {
-  CScrDoc fresh;
+Bytes FreshPicture(ScreenTestLink& link, const std::string& path, int bitMode) {
+  CScrDoc fresh{link.Services()};
   ShowEveryNumber(fresh, path, bitMode);
   return Picture(fresh);
 }
@@ -85,7 +85,8 @@ TEST(ScreenCharacterFile, TheScreenFollowsEveryChangeOfItsCharacterFile) {
   };
   auto fill = [](CCadDoc& d, Broadcasts& app) {
     app.colour = 3;
-    d.ToolAction(8, CPoint(4, 4));  // over every character: more than the changed list holds
+    // Over every character: more than the changed list holds.
+    d.ToolAction(app.Stroke(CadToolAction::kFloodFill, CPoint(4, 4)));
     d.Checkpoint();
     d.UpdateLivePreview();
   };
@@ -115,26 +116,27 @@ TEST(ScreenCharacterFile, TheScreenFollowsEveryChangeOfItsCharacterFile) {
       {"8x16 mode", [](CCadDoc& d, Broadcasts&) { d.OnCommand(ID_CAD_8X16); }, false},
       {"one character", [](CCadDoc& d, Broadcasts& app) {
          app.colour = 9;
-         d.ToolAction(2, CPoint(8 * 20 + 3, 8 * 25 + 3));
+         d.ToolAction(app.Stroke(CadToolAction::kPenDot, CPoint(8 * 20 + 3, 8 * 25 + 3)));
          d.Checkpoint();
          d.UpdateLivePreview();
        }},
   };
-  const std::string dir = TempDir();
+  TempFolder temp;
+  const std::string dir = temp.Dir().string();
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
     ScopedScriptedPlatform platform;
     Broadcasts app;
     ScreenTestLink link;
-    CCadDoc& chars = link.AddCharacters(dir + "/chars.acg");
+    CCadDoc& chars = link.AddCharacters(dir + "/chars.acg", 2, "", app.Services());
     NumberEveryCharacter(chars);
     ASSERT_TRUE(chars.OnSaveDocument(dir + "/chars.acg"));
-    CScrDoc screen;
+    CScrDoc screen{link.Services()};
     app.screens.push_back(&screen);
     ShowEveryNumber(screen, chars.GetPathName(), change.screenBits);
     const Bytes before = Picture(screen);
     change.run(chars, app);
-    EXPECT_EQ(Picture(screen), FreshPicture(chars.GetPathName(), change.screenBits));
+    EXPECT_EQ(Picture(screen), FreshPicture(link, chars.GetPathName(), change.screenBits));
     EXPECT_EQ(Picture(screen) != before, change.changesPicture);
   }
 }
@@ -144,7 +146,7 @@ TEST(ScreenCharacterFile, AWholeFileNoticeRecomposesOnlyScreensUsingTheFile) {
   ScopedScriptedPlatform platform;
   ScreenTestLink link;
   CCadDoc& chars = link.AddCharacters("/work/a.acg");
-  CScrDoc screen;
+  CScrDoc screen{link.Services()};
   ShowEveryNumber(screen, "/work/A.ACG");
   EXPECT_TRUE(screen.UsesCharacterFile("/work/a.acg"));
   chars.Bank().SetPixelEx(0, 0, 7, true);

@@ -17,7 +17,7 @@ namespace {
 struct ScreenEdit : ::testing::Test {
   ScopedScriptedPlatform platform;
   ScreenTestLink link;
-  CScrDoc doc;
+  CScrDoc doc{link.Services()};
 
   static ScrCell Cell(int character, int palette = 0, bool h = false, bool v = false) {
     ScrCell c;
@@ -240,7 +240,7 @@ TEST_F(ScreenEdit, CopyOffersTheBlockThePictureAndTheRectangle) {
   EXPECT_EQ(rect.height, 7);
   EXPECT_EQ(rect.flag, 1);
   // Into another screen: the same cells, the clear one still clear.
-  CScrDoc other;
+  CScrDoc other{link.Services()};
   ASSERT_TRUE(other.PasteBlock(data, CPoint(10, 10)));
   other.CommitFloating();
   EXPECT_EQ(other.Cell(10, 10), Cell(0x55, 3, true, false));
@@ -280,7 +280,7 @@ TEST_F(ScreenEdit, StampFillsTheRectangleAndUndoRedoIsExact) {
   link.stamp = EncodeScrBlock(ScrBlock{2, 1, "", "", {ScrBlockRecord{4, 2}, ScrBlockRecord{5, 2}}});
   doc.SetCell(6, 6, Cell(1));
   doc.SetModifiedFlag(false);
-  ASSERT_TRUE(doc.StampRect(PixelRect(6, 5, 2, 6)));
+  ASSERT_TRUE(doc.ToolAction(link.Stamp(PixelRect(6, 5, 2, 6))));
   EXPECT_EQ(Row(5, 1, 7), (std::vector<int>{-1, 4, 5, 4, 5, 4, -1}));
   EXPECT_EQ(Row(6, 1, 7), (std::vector<int>{-1, 4, 5, 4, 5, 4, -1}));
   EXPECT_TRUE(doc.IsModified());
@@ -291,10 +291,10 @@ TEST_F(ScreenEdit, StampFillsTheRectangleAndUndoRedoIsExact) {
   doc.Redo();
   EXPECT_EQ(Row(6, 1, 7), (std::vector<int>{-1, 4, 5, 4, 5, 4, -1}));
   // Cells outside the map are skipped; no pattern, nothing happens.
-  ASSERT_TRUE(doc.StampRect(PixelRect(62, 0, 65, 0)));
+  ASSERT_TRUE(doc.ToolAction(link.Stamp(PixelRect(62, 0, 65, 0))));
   EXPECT_EQ(Row(0, 62, 63), (std::vector<int>{4, 5}));
   link.stamp.clear();
-  EXPECT_FALSE(doc.StampRect(PixelRect(0, 0, 3, 3)));
+  EXPECT_FALSE(doc.ToolAction(link.Stamp(PixelRect(0, 0, 3, 3))));
 }
 
 TEST_F(ScreenEdit, PaletteToolSetsEveryCellOfTheRectangle) {
@@ -360,7 +360,7 @@ TEST_F(ScreenEdit, LiveUpdateRecordsHaveTheTargetOffsets) {
   EXPECT_EQ(p[7], 0);
   EXPECT_EQ(GetLE16(&p[8]), 0x123 | 4 << 12);
 
-  CScrDoc rot;
+  CScrDoc rot{link.Services()};
   ASSERT_TRUE(rot.SetModes(32, 32, true, 3));
   rot.SetCell(4, 0, Cell(0x44));
   rot.SetCell(5, 0, Cell(0x55));
@@ -474,7 +474,8 @@ TEST_F(ScreenEdit, PropertiesResizeAsOneUndoStep) {
 }
 
 TEST_F(ScreenEdit, ClosePromptAsksAboutAChangedRelatedCharacter) {
-  const std::string dir = TempDir();
+  TempFolder temp;
+  const std::string dir = temp.Dir().string();
   ASSERT_TRUE(doc.WriteScreenFile(dir + "/a.asc"));
   EXPECT_TRUE(doc.SaveModified());
   EXPECT_TRUE(platform->Messages().empty());

@@ -16,7 +16,8 @@ namespace {
 struct ScreenFiles : ::testing::Test {
   ScopedScriptedPlatform platform;
   ScreenTestLink link;
-  std::string dir = TempDir();
+  TempFolder temp;
+  std::string dir = temp.Dir().string();
 
   static ScrCell Cell(int character, int palette = 0, bool h = false, bool v = false) {
     ScrCell c;
@@ -49,7 +50,7 @@ struct ScreenFiles : ::testing::Test {
 }  // namespace
 
 TEST_F(ScreenFiles, TextScreenWritesBlocksInHardwareOrder) {
-  CScrDoc doc;
+  CScrDoc doc{link.Services()};
   ASSERT_TRUE(doc.SetModes(64, 32, false, 2));
   doc.SetCell(33, 2, Cell(0x123, 4, true, false));
   doc.SetCell(0, 31, Cell(0x3FF, 15, false, true));
@@ -80,7 +81,7 @@ TEST_F(ScreenFiles, TextScreenWritesBlocksInHardwareOrder) {
 }
 
 TEST_F(ScreenFiles, SixteenSquareRotationScreenSizes) {
-  CScrDoc doc;
+  CScrDoc doc{link.Services()};
   ASSERT_TRUE(doc.SetModes(16, 16, true, 3));
   doc.SetCell(3, 1, Cell(0x1AB));
   Bytes out;
@@ -98,7 +99,7 @@ TEST_F(ScreenFiles, SaveOpenRoundTripOfEveryMode) {
                         {16, 16, true, 3},  {32, 32, true, 3},  {64, 64, true, 3},  {128, 128, true, 3}};
   for (const Mode& m : modes) {
     SCOPED_TRACE(testing::Message() << m.w << "x" << m.h << (m.rotation ? " rotation" : " text") << m.bitMode);
-    CScrDoc doc;
+    CScrDoc doc{link.Services()};
     ASSERT_TRUE(doc.SetModes(m.w, m.h, m.rotation, m.bitMode));
     for (int i = 0; i < m.w * m.h; i += 7) {
       const int ch = (i * 37) % (m.rotation ? 256 : 1024);
@@ -108,7 +109,7 @@ TEST_F(ScreenFiles, SaveOpenRoundTripOfEveryMode) {
     const std::string path = dir + "/round.asc";
     ASSERT_TRUE(doc.WriteScreenFile(path));
     EXPECT_FALSE(doc.IsModified());
-    CScrDoc back;
+    CScrDoc back{link.Services()};
     ASSERT_TRUE(back.ReadScreenFile(path));
     EXPECT_EQ(back.Width(), m.w);
     EXPECT_EQ(back.Height(), m.h);
@@ -139,7 +140,7 @@ TEST_F(ScreenFiles, OlderVersionsPlaceEntriesByTheirOrder) {
   const Case cases[] = {{"ZQ-ASC01", 5 * 64 + 40}, {"ZQ-ASC02", (5 + 64) * 32 + 8}, {"ZQ-ASC03", 1024 + 5 * 32 + 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
-    CScrDoc doc;
+    CScrDoc doc{link.Services()};
     ASSERT_TRUE(doc.ReadScreenFile(Write("v.asc", Build(map, {{"CLRF", mask}}, mode, c.version))));
     EXPECT_EQ(doc.Cell(40, 5).character, c.expected40x5 % 1021);
     // Version 1 orders its mask like version 2.
@@ -174,7 +175,7 @@ TEST_F(ScreenFiles, RefusedFilesLeaveNothingBehind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform->ClearMessages();
-    CScrDoc doc;
+    CScrDoc doc{link.Services()};
     doc.SetCell(0, 0, Cell(7));
     const std::string path = Write("bad.asc", c.bytes);
     EXPECT_FALSE(doc.ReadScreenFile(path));
@@ -183,7 +184,7 @@ TEST_F(ScreenFiles, RefusedFilesLeaveNothingBehind) {
     EXPECT_EQ(doc.Cell(0, 0).character, 7);
   }
   platform->ClearMessages();
-  CScrDoc doc;
+  CScrDoc doc{link.Services()};
   EXPECT_FALSE(doc.ReadScreenFile(dir + "/missing.asc"));
   EXPECT_EQ(platform->LastMessage(), "[" + dir + "/missing.asc] is not found.\n");
 }
@@ -197,7 +198,7 @@ TEST_F(ScreenFiles, OversizedAndShortChunksAreClipped) {
   Bytes clrc = {0x07, 0x30, 0xEE, 0xEE, 0xEE};
   Bytes longLink(300, 'a');
   longLink.push_back(0);
-  CScrDoc doc;
+  CScrDoc doc{link.Services()};
   ASSERT_TRUE(doc.ReadScreenFile(Write("c.asc", Build(map, {{"CLRF", clrf}, {"LINK", longLink}, {"CLRC", clrc}}, mode))));
   for (int x = 0; x < 8; ++x) EXPECT_TRUE(doc.Cell(x, 0).clear);
   EXPECT_FALSE(doc.Cell(8, 0).clear);
@@ -209,7 +210,7 @@ TEST_F(ScreenFiles, OversizedAndShortChunksAreClipped) {
   // A CLRF far longer than the map and a chunk whose length runs past the file.
   Bytes hugeMask(4000, 0xFF);
   Bytes file = Build(map, {{"CLRF", hugeMask}}, mode);
-  CScrDoc doc2;
+  CScrDoc doc2{link.Services()};
   ASSERT_TRUE(doc2.ReadScreenFile(Write("d.asc", file)));
   EXPECT_TRUE(doc2.Cell(31, 31).clear);
   Bytes broken = map;
@@ -220,13 +221,13 @@ TEST_F(ScreenFiles, OversizedAndShortChunksAreClipped) {
   w.Write("MODE", mode, 4);
   w.WriteText("VER ", "ZQ-ASC03");
   w.Write("END ", nullptr, 0);
-  CScrDoc doc3;
+  CScrDoc doc3{link.Services()};
   ASSERT_TRUE(doc3.ReadScreenFile(Write("e.asc", broken)));
   EXPECT_FALSE(doc3.Cell(0, 0).clear);
 }
 
 TEST_F(ScreenFiles, LinkIsStoredRelativeAndOpenedOnLoad) {
-  CScrDoc doc;
+  CScrDoc doc{link.Services()};
   ASSERT_TRUE(doc.SetLinkPath(0, dir + "/chars/bank.acg"));
   const std::string path = dir + "/maps/a.asc";
   ASSERT_EQ(::mkdir((dir + "/maps").c_str(), 0700), 0);
@@ -239,7 +240,7 @@ TEST_F(ScreenFiles, LinkIsStoredRelativeAndOpenedOnLoad) {
   EXPECT_EQ(GetLE32(&file[linkAt + 4]), stored.size() + 1);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[linkAt + 8])), stored);
 
-  CScrDoc back;
+  CScrDoc back{link.Services()};
   ASSERT_TRUE(back.ReadScreenFile(path));
   EXPECT_EQ(back.LinkPath(0), dir + "/chars/bank.acg");
   ASSERT_EQ(link.opened.size(), 1u);
@@ -255,7 +256,7 @@ TEST_F(ScreenFiles, LinkIsStoredRelativeAndOpenedOnLoad) {
 }
 
 TEST_F(ScreenFiles, IgnoringDocumentPropertiesWritesNoLink) {
-  CScrDoc doc;
+  CScrDoc doc{link.Services()};
   doc.SetLinkPath(0, dir + "/bank.acg");
   link.ignoreProperties = true;
   ASSERT_TRUE(doc.WriteScreenFile(dir + "/i.asc"));
@@ -264,13 +265,13 @@ TEST_F(ScreenFiles, IgnoringDocumentPropertiesWritesNoLink) {
   EXPECT_EQ(file.size(), 8192u + 8 + 512 + 10 + 36);
   link.ignoreProperties = false;
   EXPECT_EQ(doc.LinkPath(0), "");
-  CScrDoc back;
+  CScrDoc back{link.Services()};
   ASSERT_TRUE(back.ReadScreenFile(dir + "/i.asc"));
   EXPECT_TRUE(link.opened.empty());
 }
 
 TEST_F(ScreenFiles, SaveAsRenamesAndAFailedSaveKeepsTheOldFile) {
-  CScrDoc doc;
+  CScrDoc doc{link.Services()};
   doc.SetPathName(dir + "/old.asc", false);
   ASSERT_TRUE(doc.WriteScreenFile(dir + "/old.asc"));
   EXPECT_TRUE(link.renames.empty());

@@ -16,7 +16,8 @@ namespace {
 struct ScrImport : ::testing::Test {
   ScopedScriptedPlatform platform;
   ScreenTestLink link;
-  std::string dir = TempDir();
+  TempFolder temp;
+  std::string dir = temp.Dir().string();
 
   std::string WriteScr(const std::string& name, const std::vector<std::pair<int, uint16_t>>& entries,
                        size_t size = kScrFileBytes) {
@@ -43,7 +44,7 @@ TEST_F(ScrImport, EntriesLandInTheirBlocksAndNumbersMapToTheSheet) {
   // Entry 1024: character 529 (0x211), palette 5, priority, horizontal flip.
   const uint16_t e = uint16_t(0x211 | 5 << 10 | 1 << 13 | 1 << 14);
   const std::string path = WriteScr("a.scr", {{1024, e}, {3072, uint16_t(17 | 1 << 15)}});
-  CScrDoc doc;
+  CScrDoc doc{link.Services()};
   ASSERT_TRUE(doc.ImportScreen(path));
   EXPECT_EQ(doc.Width(), 64);
   EXPECT_EQ(doc.Height(), 64);
@@ -63,19 +64,19 @@ TEST_F(ScrImport, EntriesLandInTheirBlocksAndNumbersMapToTheSheet) {
 
 TEST_F(ScrImport, TheDocumentTakesTheAscNameAndSavesBesideTheScrFile) {
   const std::string path = WriteScr("Map.SCR", {{0, 3}});
-  CScrDoc doc;
+  CScrDoc doc{link.Services()};
   ASSERT_TRUE(doc.ImportScreen(path));
   EXPECT_EQ(doc.GetPathName(), dir + "/Map.asc");
   EXPECT_TRUE(doc.IsModified());
   ASSERT_TRUE(doc.WriteScreenFile(doc.GetPathName()));
-  CScrDoc back;
+  CScrDoc back{link.Services()};
   ASSERT_TRUE(back.ReadScreenFile(dir + "/Map.asc"));
   EXPECT_EQ(back.Cell(0, 0).character, 3);
 }
 
 TEST_F(ScrImport, ShortFilesLeaveTheirMissingCellsClear) {
   const std::string path = WriteScr("short.scr", {{0, 5}, {1, 6}}, 3);
-  CScrDoc doc;
+  CScrDoc doc{link.Services()};
   ASSERT_TRUE(doc.ImportScreen(path));
   EXPECT_EQ(doc.Cell(0, 0).character, 5);
   EXPECT_TRUE(doc.Cell(1, 0).clear);
@@ -86,7 +87,7 @@ TEST_F(ScrImport, ShortFilesLeaveTheirMissingCellsClear) {
 
 TEST_F(ScrImport, ReadScrFileCommandMakesALinkedScreen) {
   CDocTemplate tpl(222, "ZQ-ZTR-CHARACTER\nScreen\nScreen\nScreenFile (*.asc)\n.asc\nZQ-ZTR-CAD.ASC\nZQ-ZTR-CAD ASC",
-                   [] { return std::make_unique<CScrDoc>(); }, nullptr, nullptr);
+                   [this] { return std::make_unique<CScrDoc>(link.Services()); }, nullptr, nullptr);
   link.AddCharacters(dir + "/one.acg");
   link.AddCharacters(dir + "/two.acg");
   const std::string path = WriteScr("b.scr", {{5, 9}});
@@ -98,7 +99,7 @@ TEST_F(ScrImport, ReadScrFileCommandMakesALinkedScreen) {
     d.screenPath = path;
     d.selected = 1;
   });
-  CScrDoc* doc = CScrDoc::ReadScrFileCommand(tpl);
+  CScrDoc* doc = CScrDoc::ReadScrFileCommand(tpl, link);
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(doc->LinkPath(0), dir + "/two.acg");
   EXPECT_EQ(doc->Cell(5, 0).character, 9);
@@ -106,9 +107,9 @@ TEST_F(ScrImport, ReadScrFileCommandMakesALinkedScreen) {
 
   // A failed import leaves no document; Cancel makes none.
   platform->QueueDialog(IDOK, [&](CDialogModel& m) { static_cast<CScrImportDlg&>(m).screenPath = dir + "/x.scr"; });
-  EXPECT_EQ(CScrDoc::ReadScrFileCommand(tpl), nullptr);
+  EXPECT_EQ(CScrDoc::ReadScrFileCommand(tpl, link), nullptr);
   platform->QueueDialog(IDCANCEL);
-  EXPECT_EQ(CScrDoc::ReadScrFileCommand(tpl), nullptr);
+  EXPECT_EQ(CScrDoc::ReadScrFileCommand(tpl, link), nullptr);
   EXPECT_EQ(tpl.Documents().size(), 1u);
 
   // Browsing adds the chosen character file and selects it.

@@ -21,7 +21,7 @@ void Paint(CCadDoc& doc, int column, int row, int value) {
 struct ScreenModel : ::testing::Test {
   ScopedScriptedPlatform platform;
   ScreenTestLink link;
-  CScrDoc doc;
+  CScrDoc doc{link.Services()};
 
   ScrCell CellOf(int character, int palette = 0, bool h = false, bool v = false) {
     ScrCell c;

@@ -43,7 +43,7 @@ constexpr const char* kChars = "/work/chars.acg";
 struct ScreenView : ::testing::Test {
   ScopedScriptedPlatform platform;
   ScreenTestLink link;
-  CScrDoc doc;
+  CScrDoc doc{link.Services()};
   Host host;
   CFrameWnd frame;
   CScrView view;
@@ -362,17 +362,13 @@ TEST_F(ScreenView, CellsWithoutTheirCharacterAreLabelled) {
 }
 
 TEST_F(ScreenView, ActivationTellsTheApplication) {
-  struct Link : ScreenTestLink {
-    CScrDoc* activated = nullptr;
-    void ScreenViewActivated(CScrDoc& d) override { activated = &d; }
-  } spy;
   view.OnActivateView(true);
-  EXPECT_EQ(spy.activated, &doc);
+  EXPECT_EQ(link.activated, &doc);
   EXPECT_EQ(CScrView::ContextMenu().size(), 10u);
   // Tool buttons while a screen is active: Pen is off and Mark is checked in its place.
-  CCmdUI pen(32776), mark(kToolMark), stamp(kToolStamp);
-  CScrDoc::UpdateToolCommand(pen, 32776, false);
-  CScrDoc::UpdateToolCommand(mark, 32776, false);
+  CCmdUI pen(kToolPen), mark(kToolMark), stamp(kToolStamp);
+  CScrDoc::UpdateToolCommand(pen, kToolPen, false);
+  CScrDoc::UpdateToolCommand(mark, kToolPen, false);
   CScrDoc::UpdateToolCommand(stamp, kToolStamp, true);
   EXPECT_FALSE(pen.Enabled());
   EXPECT_FALSE(pen.Checked());
@@ -397,7 +393,7 @@ TEST_F(ScreenView, ABlockDraggedInShowsTheCharactersOfItsOwnFile) {
     }
   doc.SetLinkPath(0, kChars);
   doc.SetModes(32, 32, false, 2);
-  CScrDoc source;
+  CScrDoc source{link.Services()};
   source.SetLinkPath(0, "/work/other.acg");
   source.SetModes(32, 32, false, 2);
   source.SetCell(0, 0, Cell(1));

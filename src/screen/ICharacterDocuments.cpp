@@ -1,22 +1,10 @@
-#include "obj/IObjAppLink.h"
-
-#include <cstring>
+#include "screen/ICharacterDocuments.h"
 
 #include "charedit/CCadDoc.h"
 
 namespace zq {
-namespace {
-IObjAppLink* g_link = nullptr;
-}
 
-IObjAppLink& ObjAppLink() {
-  static IObjAppLink neutral;
-  return g_link ? *g_link : neutral;
-}
-
-void SetObjAppLink(IObjAppLink* link) { g_link = link; }
-
-bool IObjAppLink::RenderCharacter(const std::string& path, int number, int colorMode, uint8_t pixels[64]) {
+bool ICharacterDocuments::RenderCharacter(const std::string& path, int number, int colorMode, uint8_t pixels[64]) {
   CCadDoc* doc = FindCharacterDocument(path);
   if (!doc || !doc->HasData() || number < 0) return false;
   // A full 8-bit bank has one number per character, OBJs count two per 8-bit character.
@@ -30,13 +18,18 @@ bool IObjAppLink::RenderCharacter(const std::string& path, int number, int color
   return true;
 }
 
-bool IObjAppLink::GetPaletteColors(const std::string& characterPath, uint32_t colours[256]) {
+bool ICharacterDocuments::CharacterColors(const std::string& characterPath, uint32_t colours[256]) {
   CCadDoc* doc = FindCharacterDocument(characterPath);
   if (!doc || !doc->HasData()) return false;
   const CCharBank& bank = doc->Bank();
   int n = bank.ColorTableEntries();
   for (int i = 0; i < 256; ++i) colours[i] = i < n ? bank.GetColor(i) : 0;
   return true;
+}
+
+ICharacterDocuments& NeutralCharacterDocuments() {
+  static ICharacterDocuments neutral;
+  return neutral;
 }
 
 }  // namespace zq

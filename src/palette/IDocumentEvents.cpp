@@ -1,0 +1,10 @@
+#include "palette/IDocumentEvents.h"
+
+namespace zq {
+
+IDocumentEvents& NeutralDocumentEvents() {
+  static IDocumentEvents neutral;
+  return neutral;
+}
+
+}  // namespace zq
