@@ -10,7 +10,6 @@ namespace zq {
 class CNewTypeDlg : public CDialogModel {
 public:
   std::string Caption() const override { return "New"; }
-  const char* Kind() const override { return "NewType"; }
   bool OnOK() override { return selected >= 0 && selected < int(choices.size()); }
 
   std::vector<std::string> choices;

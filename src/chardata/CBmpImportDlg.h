@@ -17,7 +17,6 @@ public:
   static constexpr const char* kFileExt = ".bmp";
 
   std::string Caption() const override { return kCaption; }
-  const char* Kind() const override { return "BmpImport"; }
 
   // The open-file dialog that comes first; true with the chosen path.
   static bool ChooseFile(std::string& path);

@@ -23,7 +23,6 @@ public:
   static constexpr const char* kMsgNoCharacter = "Enter the character file to import.";
 
   std::string Caption() const override { return kCaption; }
-  const char* Kind() const override { return "CgxImport"; }
 
   const std::string& Character() const { return m_character; }
   const std::string& Color() const { return m_color; }

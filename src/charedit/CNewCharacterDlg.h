@@ -11,7 +11,6 @@ public:
   enum Mode { FourBit = 0, EightBit = 1 };
 
   std::string Caption() const override { return "New Character"; }
-  const char* Kind() const override { return "NewCharacter"; }
 
   Type type = Normal;
   Mode mode = FourBit;

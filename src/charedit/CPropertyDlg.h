@@ -16,7 +16,6 @@ public:
   static constexpr const char* kBrowseFilter = "ACL files (*.acl)|*.acl||";
 
   std::string Caption() const override { return "Property"; }
-  const char* Kind() const override { return "Property"; }
 
   // Fills the list for the character file at characterPath.
   void Init(const std::string& characterPath, const std::vector<std::string>& openPalettes,

@@ -15,7 +15,6 @@ public:
   static constexpr int kMax = 360;
 
   std::string Caption() const override { return "Rotate Angle"; }
-  const char* Kind() const override { return "RotateAngle"; }
   // Refuses an angle outside the range with a message; the dialog stays open.
   bool OnOK() override;
 

@@ -1,7 +1,9 @@
 #pragma once
 // A dialog without a window: its fields, ranges, validation and what OK does. The Qt layer
-// binds a window to it; tests and zqcad fill its fields directly.
+// binds a window to each model type; tests and zqcad fill its fields directly.
+#include <cstddef>
 #include <string>
+#include <type_traits>
 
 namespace zq {
 
@@ -13,8 +15,14 @@ public:
   // Called when the user confirms; false keeps the dialog open (the model has reported why).
   virtual bool OnOK() { return true; }
   virtual void OnCancel() {}
-  // Identifies the kind of dialog for the Qt layer's factory.
-  virtual const char* Kind() const = 0;
+};
+
+// A list of dialog model types known at compile time: the application names every model it can
+// run in one such list, and the window layer is checked against it.
+template <class... Models>
+struct DialogModelList {
+  static_assert((std::is_base_of_v<CDialogModel, Models> && ...), "only dialog models belong in the list");
+  static constexpr std::size_t size = sizeof...(Models);
 };
 
 }  // namespace zq

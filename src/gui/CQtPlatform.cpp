@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QDebug>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,6 +20,9 @@
 namespace zq {
 
 CQtPlatform::CQtPlatform(std::string settingsPath) : m_settings(std::move(settingsPath)) {
+  // The tests keep this empty; a build that slipped through says so at once, not when the user
+  // first opens the dialog.
+  for (const std::string& model : MissingDialogWindows()) qWarning("No dialog window for %s", model.c_str());
   if (auto* clip = QGuiApplication::clipboard())
     QObject::connect(clip, &QClipboard::dataChanged, this, [this] { m_clipValid = false; });
 }

@@ -8,23 +8,17 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <cstring>
 
-#include "app/CNewTypeDlg.h"
-#include "charedit/CNewCharacterDlg.h"
+#include "app/AppDialogModels.h"
 #include "framework/IPlatform.h"
 #include "gui/CColorHSVDlgWindow.h"
+#include "gui/CDialogRegistry.h"
+#include "gui/CObjCharChangeWindow.h"
+#include "gui/CObjImportWindow.h"
+#include "gui/CObjPropertiesWindow.h"
+#include "gui/CObjRenumberWindow.h"
 #include "gui/CPaletteListEditWindow.h"
 #include "gui/ModelDialogs.h"
-#include "palette/CColImportDlg.h"
-#include "palette/CColorHSVDlg.h"
-#include "palette/CPaletteListEditDlg.h"
-#include "chardata/CBmpImportDlg.h"
-#include "chardata/CCgxImportDlg.h"
-#include "charedit/CPropertyDlg.h"
-#include "charedit/CRotateAngleDlg.h"
-#include "screen/CScrImportDlg.h"
-#include "screen/CScrPropertyDlg.h"
 
 namespace zq {
 namespace {
@@ -75,28 +69,43 @@ int RunNewCharacter(CNewCharacterDlg& m, QWidget* parent) {
   return m.OnOK() ? IDOK : IDCANCEL;
 }
 
+CDialogRegistry MakeDialogWindows() {
+  CDialogRegistry r;
+  r.Register<CNewTypeDlg>(RunNewType);
+  r.Register<CNewCharacterDlg>(RunNewCharacter);
+  r.Register<CPropertyDlg>(RunPropertyDialog);
+  r.Register<CRotateAngleDlg>(RunRotateAngleDialog);
+  r.Register<CBmpImportDlg>(RunBmpImportDialog);
+  r.Register<CCgxImportDlg>(RunCgxImportDialog);
+  r.Register<CColImportDlg>(RunColImportDialog);
+  r.Register<CColorHSVDlg>(RunColorHSVDialog);
+  r.Register<CPaletteListEditDlg>(RunPaletteListEditDialog);
+  r.Register<CScrImportDlg>(RunScrImportDialog);
+  r.Register<CScrPropertyDlg>(RunScrPropertyDialog);
+  r.Register<CObjPropertiesDlg>(RunObjPropertiesDialog);
+  r.Register<CObjRenumberDlg>(RunObjRenumberDialog);
+  r.Register<CObjCharChangeDlg>(RunObjCharChangeDialog);
+  r.Register<CObjImportDlg>(RunObjImportDialog);
+  return r;
+}
+
 }  // namespace
 
+const CDialogRegistry& DialogWindows() {
+  static const CDialogRegistry registry = MakeDialogWindows();
+  return registry;
+}
+
 int RunDialogWindow(CDialogModel& model, QWidget* parent) {
-  const char* kind = model.Kind();
-  if (std::strcmp(kind, "NewType") == 0) return RunNewType(static_cast<CNewTypeDlg&>(model), parent);
-  if (std::strcmp(kind, "NewCharacter") == 0)
-    return RunNewCharacter(static_cast<CNewCharacterDlg&>(model), parent);
-  if (std::strcmp(kind, "ColorHSV") == 0) return RunColorHSVDialog(static_cast<CColorHSVDlg&>(model), parent);
-  if (std::strcmp(kind, "PaletteListEdit") == 0)
-    return RunPaletteListEditDialog(static_cast<CPaletteListEditDlg&>(model), parent);
-  if (std::strcmp(kind, "RotateAngle") == 0) return RunRotateAngleDialog(static_cast<CRotateAngleDlg&>(model), parent);
-  if (std::strcmp(kind, "Property") == 0) return RunPropertyDialog(static_cast<CPropertyDlg&>(model), parent);
-  if (std::strcmp(kind, "CgxImport") == 0) return RunCgxImportDialog(static_cast<CCgxImportDlg&>(model), parent);
-  if (std::strcmp(kind, "ColImport") == 0) return RunColImportDialog(static_cast<CColImportDlg&>(model), parent);
-  if (std::strcmp(kind, "BmpImport") == 0) return RunBmpImportDialog(static_cast<CBmpImportDlg&>(model), parent);
-  if (std::strcmp(kind, "ScreenProperty") == 0)
-    return RunScrPropertyDialog(static_cast<CScrPropertyDlg&>(model), parent);
-  if (std::strcmp(kind, "ScreenImport") == 0) return RunScrImportDialog(static_cast<CScrImportDlg&>(model), parent);
+  int result = IDCANCEL;
+  if (DialogWindows().Run(model, parent, result)) return result;
+  // Only a model outside AppDialogModels can get here; the tests keep that list covered.
   QMessageBox::warning(parent, QString::fromStdString(model.Caption()),
                        QString("The \"%1\" dialog is not available yet.").arg(QString::fromStdString(model.Caption())));
   model.OnCancel();
   return IDCANCEL;
 }
+
+std::vector<std::string> MissingDialogWindows() { return DialogWindows().Missing(AppDialogModels{}); }
 
 }  // namespace zq

@@ -16,6 +16,12 @@ CObjCharChangeDlg::CObjCharChangeDlg(std::vector<CObjDoc*> documents, CObjDoc* a
   if (selectedDocument < 0 && !m_docs.empty()) selectedDocument = 0;
 }
 
+std::vector<std::string> CObjCharChangeDlg::DocumentNames() const {
+  std::vector<std::string> names;
+  for (const CObjDoc* doc : m_docs) names.push_back(doc->GetPathName());
+  return names;
+}
+
 bool CObjCharChangeDlg::ParseInt(const std::string& text, int& value) {
   const char* s = text.c_str();
   char* end = nullptr;

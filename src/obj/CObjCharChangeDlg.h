@@ -14,14 +14,25 @@ class CObjCharChangeDlg : public CDialogModel {
 public:
   static constexpr const char* kMsgConfirm = "Is it OK to change it?";
   static constexpr const char* kMsgBadRange = "The value for object number is illegal.";
+  static constexpr const char* kDocumentLabel = "DOB file:";
+  static constexpr const char* kObjNumberLabel = "OBJ Number";
+  static constexpr const char* kBankLabel = "Bank";
+  static constexpr const char* kMoveLabel = "OBJ Move";
+  static constexpr const char* kXMoveLabel = "X Move";
+  static constexpr const char* kYMoveLabel = "Y Move";
+  static constexpr const char* kConvertLabel = "Convert";
+  static constexpr const char* kCloseLabel = "Close";
+  // The bank list, in bank order.
+  static constexpr const char* kBankTexts[2] = {"Bank0", "Bank1"};
 
   CObjCharChangeDlg(std::vector<CObjDoc*> documents, CObjDoc* active);
 
   std::string Caption() const override { return "CHARACTER CHANGE"; }
-  const char* Kind() const override { return "ObjCharChange"; }
 
   // "DOB file:".
   const std::vector<CObjDoc*>& Documents() const { return m_docs; }
+  // The documents as the list shows them: their paths.
+  std::vector<std::string> DocumentNames() const;
   int selectedDocument = -1;
   // "OBJ Number" ON with a range (numbers as "%i" reads them: decimal, 0x hexadecimal).
   bool objNumberOn = false;

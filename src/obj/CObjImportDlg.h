@@ -18,7 +18,9 @@ class CObjImportDlg : public CDialogModel {
   explicit CObjImportDlg(const std::vector<std::string>& characterPaths);
 
   std::string Caption() const override { return "OBJ Import"; }
-  const char* Kind() const override { return "ObjImport"; }
+  static constexpr const char* kObjLabel = "OBJ";
+  static constexpr const char* kCharacterLabel = "Related Character";
+  static constexpr const char* kBrowseLabel = "Browse";
 
   // "OBJ" field.
   std::string objPath;

@@ -16,8 +16,9 @@ class CObjPropertiesDlg : public CDialogModel {
   CObjPropertiesDlg(CObjDoc& doc, const std::vector<std::string>& openCharacterPaths);
 
   std::string Caption() const override { return "Properties"; }
-  const char* Kind() const override { return "ObjProperties"; }
   std::string GroupCaption() const { return "Character"; }
+  static constexpr const char* kBankLabels[2] = {"Bank0:", "Bank1:"};
+  static constexpr const char* kBrowseLabel = "Browse";
 
   // "Bank0:" and "Bank1:": the list and the chosen (or typed) text of each.
   std::vector<std::string> items[2];

@@ -14,6 +14,18 @@ class CObjRenumberDlg : public CDialogModel {
  public:
   static constexpr const char* kMsgInvalid = "不正な値です。";
   static constexpr const char* kMsgConfirm = "Is it OK to change it?";
+  static constexpr const char* kDocumentLabel = "DOB file:";
+  static constexpr const char* kAllLabel = "ALL";
+  static constexpr const char* kRangeLabel = "Range";
+  static constexpr const char* kSetLabel = "set";
+  static constexpr const char* kDeleteLabel = "delete";
+  static constexpr const char* kClearLabel = "clear";
+  static constexpr const char* kRulesLabel = "Rules";
+  static constexpr const char* kHistoryLabel = "History";
+  static constexpr const char* kApplyLabel = "Apply";
+  static constexpr const char* kCloseLabel = "Close";
+  // The bank list, in bank order.
+  static constexpr const char* kBankTexts[2] = {"Bank0", "Bank1"};
 
   struct Rule {
     int bank = 0;
@@ -27,7 +39,6 @@ class CObjRenumberDlg : public CDialogModel {
   CObjRenumberDlg(std::vector<CObjDoc*> documents, CObjDoc* active, const std::string& baseFolder);
 
   std::string Caption() const override { return "CharacterNumberChange"; }
-  const char* Kind() const override { return "ObjRenumber"; }
 
   // "DOB file:".
   const std::vector<std::string>& DocumentNames() const { return m_names; }

@@ -22,7 +22,6 @@ public:
   enum Target : int { kBg = 0, kObj = 1 };
 
   std::string Caption() const override { return kCaption; }
-  const char* Kind() const override { return "ColImport"; }
 
   const std::string& Color() const { return m_color; }
   void SetColor(std::string path) { m_color = std::move(path); }

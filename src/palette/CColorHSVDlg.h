@@ -21,7 +21,6 @@ public:
                PaletteColor gradientRight, bool syncMode, bool previewFlag);
 
   std::string Caption() const override { return "Color Edit"; }
-  const char* Kind() const override { return "ColorHSV"; }
   bool OnOK() override;
   void OnCancel() override { m_accepted = false; }
   bool Accepted() const { return m_accepted; }

@@ -17,7 +17,6 @@ public:
   explicit CPaletteListEditDlg(CPaletteBarModel& bar);
 
   std::string Caption() const override { return "Palette List Edit"; }
-  const char* Kind() const override { return "PaletteListEdit"; }
 
   const std::vector<CDclTypeDoc*>& Order() const { return m_order; }
   std::vector<std::string> Titles() const;

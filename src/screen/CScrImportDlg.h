@@ -14,7 +14,6 @@ public:
   static constexpr const char* kCharacterFilter = "DCG files (*.dcg)|*.dcg||";
 
   std::string Caption() const override { return "Import"; }
-  const char* Kind() const override { return "ScreenImport"; }
 
   std::string screenPath;                   // "Screen"
   std::vector<std::string> characterFiles;  // "Related Character": full paths

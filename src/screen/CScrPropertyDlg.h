@@ -18,7 +18,6 @@ public:
   static constexpr const char* kBrowseFilter = "ACG files (*.acg)|*.acg||";
 
   std::string Caption() const override { return "Properties"; }
-  const char* Kind() const override { return "ScreenProperty"; }
 
   // The fields. Size indices 0-3 stand for 16, 32, 64 and 128 cells.
   std::vector<std::string> characterFiles;  // open character documents, relative to the screen
