@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "../obj/ObjTestSupport.h"
+#include "support/TempFolder.h"
 #include "gui/CObjCharChangeWindow.h"
 #include "gui/CObjImportWindow.h"
 #include "gui/CObjPropertiesWindow.h"
@@ -68,8 +69,9 @@ struct ObjWindowTest : ::testing::Test {
   ObjWindowTest() { doc.SetPathName(dir + "/objs/a.aob", false); }
   ScopedScriptedPlatform platform;
   FakeObjLink link;
-  std::string dir = TempDir();
-  CObjDoc doc;
+  TempFolder folder;
+  std::string dir = folder.Dir().string();
+  CObjDoc doc{link.Services()};
 };
 
 }  // namespace
