@@ -45,7 +45,7 @@ int CObjTree::EntryCount() const {
   return doc && doc->HasSequence(seq) ? doc->Sequence(seq).count : 0;
 }
 
-int CObjTree::WindowKind() const { return CObjView::kObjWindow; }
+int CObjTree::WindowKind() const { return CObjView::kObjWindowKind; }
 
 std::string CObjTree::EntryText(const ObjEntry& e) {
   return Format("%03x %03x %03x %d %2dx%2d%s%s %dbit PRI%d", unsigned(e.x) & 0xFFF, unsigned(e.y) & 0xFFF,

@@ -21,7 +21,7 @@ class CObjFrame;
 
 class CObjView : public CMeasureView, public IObjHintSink {
  public:
-  static constexpr int kObjWindow = 3;  // window kind beside the character and screen windows
+  static constexpr int kObjWindowKind = 3;  // window kind beside the character and screen windows
   static constexpr int kArea = 256;     // dots of the sequence area each way
   static constexpr int kOrigin = 128;   // the sequence origin within the area
   static constexpr int kDragThreshold = 3;
@@ -56,7 +56,7 @@ class CObjView : public CMeasureView, public IObjHintSink {
   bool OnCommand(int id) override;
   bool OnUpdateCommand(CCmdUI& ui) override;
 
-  int WindowKind() const override { return kObjWindow; }
+  int WindowKind() const override { return kObjWindowKind; }
   int ZoomFactor() const override { return m_zoom; }
   bool GridFlag() const override { return m_grid; }
 
