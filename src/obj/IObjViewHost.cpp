@@ -1,0 +1,10 @@
+#include "obj/IObjViewHost.h"
+
+namespace zq {
+
+IObjViewHost& NeutralObjViewHost() {
+  static IObjViewHost neutral;
+  return neutral;
+}
+
+}  // namespace zq
