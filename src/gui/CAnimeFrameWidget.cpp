@@ -1,0 +1,136 @@
+#include "gui/CAnimeFrameWidget.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "gui/CAnimeViewWidget.h"
+#include "obj/AnimeData.h"
+#include "obj/CAnimeChildFrm.h"
+#include "obj/CObjAnimeView.h"
+
+namespace zq {
+namespace {
+
+// The list's lines become the model's; the chosen line follows (-1: none).
+void ShowLines(QComboBox* box, const std::vector<std::string>& lines, int chosen) {
+  const QSignalBlocker block(box);
+  bool same = box->count() == int(lines.size());
+  for (int i = 0; same && i < box->count(); ++i) same = box->itemText(i).toStdString() == lines[size_t(i)];
+  if (!same) {
+    box->clear();
+    for (const std::string& l : lines) box->addItem(QString::fromStdString(l));
+  }
+  box->setCurrentIndex(chosen >= 0 && chosen < box->count() ? chosen : -1);
+}
+
+void ShowValue(QSpinBox* box, int value) {
+  const QSignalBlocker block(box);
+  box->setValue(value);
+}
+
+QSpinBox* SpinBox(int low, int high, QWidget* parent) {
+  auto* box = new QSpinBox(parent);
+  box->setRange(low, high);
+  return box;
+}
+
+}  // namespace
+
+CAnimeFrameWidget::CAnimeFrameWidget(CAnimeChildFrm* frame, CObjAnimeView* view, QWidget* parent)
+    : QWidget(parent),
+      m_bar(&frame->Bar()),
+      m_animeBox(new QComboBox(this)),
+      m_seqBox(new QComboBox(this)),
+      m_duration(SpinBox(AnimeData::kMinDuration, AnimeData::kMaxDuration, this)),
+      m_add(new QPushButton("Add", this)),
+      m_del(new QPushButton("Del", this)),
+      m_x(SpinBox(CAnimeBar::kMinOffset, CAnimeBar::kMaxOffset, this)),
+      m_y(SpinBox(CAnimeBar::kMinOffset, CAnimeBar::kMaxOffset, this)),
+      m_viewWidget(new CAnimeViewWidget(view, this)) {
+  auto* bar = new QHBoxLayout;
+  bar->setContentsMargins(2, 2, 2, 2);
+  bar->addWidget(m_animeBox);
+  bar->addWidget(m_seqBox);
+  bar->addWidget(m_duration);
+  bar->addWidget(m_add);
+  bar->addWidget(m_del);
+  bar->addWidget(new QLabel("X", this));
+  bar->addWidget(m_x);
+  bar->addWidget(new QLabel("Y", this));
+  bar->addWidget(m_y);
+  bar->addStretch(1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addLayout(bar);
+  layout->addWidget(m_viewWidget, 1);
+  m_animeBox->setMinimumContentsLength(7);
+  m_seqBox->setMinimumContentsLength(6);
+  setFocusProxy(m_viewWidget);
+
+  connect(m_animeBox, &QComboBox::activated, this, [this](int i) {
+    if (m_bar) m_bar->ChooseAnime(i);
+  });
+  connect(m_seqBox, &QComboBox::activated, this, [this](int i) {
+    if (m_bar) m_bar->ChooseSequence(i);
+  });
+  connect(m_duration, &QSpinBox::valueChanged, this, [this](int d) {
+    if (m_bar) m_bar->SetDuration(d);
+  });
+  connect(m_add, &QPushButton::clicked, this, [this] {
+    if (m_bar) m_bar->Add();
+  });
+  connect(m_del, &QPushButton::clicked, this, [this] {
+    if (m_bar) m_bar->Del();
+  });
+  connect(m_x, &QSpinBox::valueChanged, this, [this](int x) {
+    if (m_bar) m_bar->SetOffsetX(x);
+  });
+  connect(m_y, &QSpinBox::valueChanged, this, [this](int y) {
+    if (m_bar) m_bar->SetOffsetY(y);
+  });
+  m_bar->SetSink(this);
+  BarChanged();
+}
+
+CAnimeFrameWidget::~CAnimeFrameWidget() {
+  if (m_bar) m_bar->SetSink(nullptr);
+}
+
+void CAnimeFrameWidget::BarChanged() {
+  if (!m_bar) return;
+  ShowLines(m_animeBox, m_bar->AnimeLines(), m_bar->AnimeIndex());
+  ShowLines(m_seqBox, m_bar->SequenceLines(), m_bar->SequenceIndex());
+  ShowValue(m_duration, m_bar->Duration());
+  ShowValue(m_x, m_bar->OffsetX());
+  ShowValue(m_y, m_bar->OffsetY());
+}
+
+void CAnimeFrameWidget::FocusDuration() {
+  m_duration->setFocus(Qt::OtherFocusReason);
+  m_duration->selectAll();
+}
+
+void CAnimeFrameWidget::BarGone() {
+  // The frame is being destroyed: its view goes right after the bar.
+  m_bar = nullptr;
+  m_viewWidget->DetachView();
+}
+
+QWidget* CreateAnimeFrameWidget(CAnimeChildFrm* frame, CObjAnimeView* view) {
+  if (!frame || !view) return nullptr;
+  return new CAnimeFrameWidget(frame, view);
+}
+
+CViewWidget* AnimeViewWidget(QWidget* widget) {
+  auto* w = qobject_cast<CAnimeFrameWidget*>(widget);
+  return w ? w->ViewWidget() : nullptr;
+}
+
+}  // namespace zq
