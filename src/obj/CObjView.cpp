@@ -14,7 +14,7 @@
 #include "obj/CObjFrame.h"
 #include "obj/CObjPropertiesDlg.h"
 #include "obj/CObjTree.h"
-#include "obj/IObjAppLink.h"
+#include "obj/ObjServices.h"
 #include "obj/ObjCommandIds.h"
 
 namespace zq {
@@ -1129,7 +1129,7 @@ void CObjView::SetSizes(bool vertical, int code) {
 void CObjView::Properties() {
   CObjDoc* doc = GetDocument();
   if (!doc) return;
-  CObjPropertiesDlg dlg(*doc, ObjAppLink().OpenCharacterPaths());
+  CObjPropertiesDlg dlg(*doc, doc->Services().characterDocuments->CharacterDocumentPaths());
   Platform().RunDialog(dlg);
 }
 

@@ -2,6 +2,8 @@
 // selection) and what each update hint repaints.
 #include <gtest/gtest.h>
 
+#include "support/RecordingWindow.h"
+
 #include <vector>
 
 #include "CadTestServices.h"
@@ -19,26 +21,12 @@ namespace {
 constexpr uint32_t kGreen = 0x00FF00, kDarkGreen = 0x008000, kFace = 0xF0F0F0, kWhite = 0xFFFFFF,
                    kLight = 0xAAAAAA, kBlack = 0x000000, kUnpainted = 0xFF00FF;
 
-struct RecordingHost : IViewHost {
-  CSize size{300, 300};
-  std::vector<CRect> invalidated;
-  int all = 0;
-  void Invalidate(const CRect* r) override {
-    if (r) invalidated.push_back(*r);
-    else ++all;
-  }
-  CSize ClientSize() const override { return size; }
-  void ScrollStateChanged() override {}
-  void SetCursorShape(int) override {}
-  void SetMouseCapture(bool) override {}
-};
-
 struct View : ::testing::Test {
   ScopedScriptedPlatform platform;
   test::CadTestServices app;
   CCadDoc doc{app.Services()};
   CCadView view;
-  RecordingHost host;
+  test::RecordingWindow host{CSize(300, 300)};
 
   void SetUp() override {
     ASSERT_TRUE(doc.CreateNew(kBankFourBit));
@@ -52,7 +40,7 @@ struct View : ::testing::Test {
 
   // Paints the view into a surface of the host's size at its scroll position.
   CSurface Paint(const CRect* clip = nullptr) {
-    CSurface s(host.size.cx, host.size.cy, kUnpainted);
+    CSurface s(host.client.cx, host.client.cy, kUnpainted);
     CDrawContext dc(s);
     CPoint scroll = view.GetScrollPosition();
     dc.SetViewportOrg(-scroll.x, -scroll.y);
@@ -95,7 +83,7 @@ TEST_F(View, ThePixelGridStartsAtZoomSix) {
 }
 
 TEST_F(View, AtZoomSixteenTheViewIs4097Wide) {
-  host.size = CSize(400, 300);
+  host.client = CSize(400, 300);
   view.OnCommand(ID_VIEW_ZOOM_X16);
   EXPECT_EQ(view.Zoom(), 16);
   EXPECT_EQ(view.Scroll().total, CSize(4097, 4097));
@@ -106,13 +94,13 @@ TEST_F(View, AtZoomSixteenTheViewIs4097Wide) {
   EXPECT_EQ(s.Pixel(4096 - sx, 10), kGreen);
   EXPECT_EQ(s.Pixel(4095 - sx, 10), kBlack);
   EXPECT_EQ(s.Pixel(4080 - sx, 10), kDarkGreen);
-  host.size = CSize(500, 300);
+  host.client = CSize(500, 300);
   EXPECT_EQ(Paint().Pixel(4097 - sx, 10), kFace);
 }
 
 TEST_F(View, AClipBesideTheBankStillPaintsColumn31) {
   view.SetZoom(2);
-  host.size = CSize(600, 100);
+  host.client = CSize(600, 100);
   CRect clip(512, 0, 530, 100);
   CSurface s = Paint(&clip);
   EXPECT_EQ(s.Pixel(512, 50), kGreen);  // column 31's right grid line

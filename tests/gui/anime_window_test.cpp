@@ -35,7 +35,7 @@ struct AnimeWindowQt : ::testing::Test {
   FakeObjLink link;
   CCadDoc& chars = link.AddCharacters(kChars);
   FakeAnimeHost host;
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
   std::unique_ptr<CAnimeChildFrm> frame = std::make_unique<CAnimeChildFrm>();
   CObjAnimeView* view = nullptr;
   std::unique_ptr<CAnimeFrameWidget> window;
@@ -153,7 +153,7 @@ TEST(ObjListQt, TheThumbnailListIsLaidOutAgainWhenItsWindowIsResized) {
   FakeObjLink link;
   FakeListHost host;
   CCadDoc& chars = link.AddCharacters(kChars);
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
   doc.OnNewDocument();
   doc.SetBankPath(0, kChars);
   for (int n = 0; n < 5; ++n)

@@ -23,7 +23,7 @@ struct ObjFrameWidgetTest : ::testing::Test {
   ScopedScriptedPlatform platform;
   FakeObjLink link;
   FakeViewHost host;
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
   std::unique_ptr<CObjFrame> frame = std::make_unique<CObjFrame>(&host);
   CObjView* view = nullptr;
   QMdiArea area;

@@ -13,19 +13,9 @@
 #include "obj/CObjAnimeView.h"
 #include "obj/CObjListChildFrm.h"
 #include "obj/CObjListView.h"
+#include "support/RecordingWindow.h"
 
 namespace zq::test {
-
-// The window behind a view: a client area of a given size; counts repaint requests.
-struct FakeViewHost : IViewHost {
-  CSize client{400, 300};
-  int invalidations = 0;
-  void Invalidate(const CRect*) override { ++invalidations; }
-  CSize ClientSize() const override { return client; }
-  void ScrollStateChanged() override {}
-  void SetCursorShape(int) override {}
-  void SetMouseCapture(bool) override {}
-};
 
 struct FakeAnimeHost : IAnimeViewHost {
   AnimeOptions options;
@@ -65,7 +55,7 @@ struct FakeBarSink : CAnimeBar::ISink {
 
 // One animation window on `doc`: the frame owns the view; the view claims its animation.
 struct AnimeWindow {
-  FakeViewHost window;
+  RecordingWindow window;
   FakeBarSink sink;
   std::unique_ptr<CAnimeChildFrm> frame = std::make_unique<CAnimeChildFrm>();
   CObjAnimeView* view = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ObjTestSupport.h"
+#include "support/RecordingWindow.h"
 #include "framework/CView.h"
 #include "obj/CObjFrame.h"
 #include "obj/CObjTree.h"
@@ -43,17 +44,6 @@ struct FakeViewHost : IObjViewHost {
   }
 };
 
-// A window of 512 x 512 pixels that only counts repaints.
-struct FakeWindow : IViewHost {
-  CSize client{512, 512};
-  int invalidations = 0;
-  void Invalidate(const CRect*) override { ++invalidations; }
-  CSize ClientSize() const override { return client; }
-  void ScrollStateChanged() override {}
-  void SetCursorShape(int) override {}
-  void SetMouseCapture(bool) override {}
-};
-
 // Entries come in selected; most tests start without a selection.
 inline void Unselect(CObjDoc& doc) {
   CObjSelection none;
@@ -64,8 +54,8 @@ inline void Unselect(CObjDoc& doc) {
 struct EditorFrame {
   std::unique_ptr<CObjFrame> frame;
   CObjView* view = nullptr;
-  FakeWindow window;
-  FakeWindow treeWindow;
+  RecordingWindow window{CSize(512, 512)};
+  RecordingWindow treeWindow{CSize(512, 512)};
 
   EditorFrame(CObjDoc& doc, IObjViewHost& host, int start = 0) : frame(std::make_unique<CObjFrame>(&host)) {
     frame->SetDocument(&doc);

@@ -15,7 +15,7 @@ struct AnimeViewTest : ::testing::Test {
   ScopedScriptedPlatform platform;
   FakeObjLink link;
   FakeAnimeHost host;
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
 
   AnimeViewTest() {
     doc.OnNewDocument();

@@ -17,8 +17,8 @@ struct ListViewTest : ::testing::Test {
   FakeObjLink link;
   CCadDoc& chars = link.AddCharacters(kChars);
   FakeListHost host;
-  FakeViewHost window;
-  CObjDoc doc;
+  RecordingWindow window;
+  CObjDoc doc{link.Services()};
   std::unique_ptr<CObjListChildFrm> frame = std::make_unique<CObjListChildFrm>();
   CObjListView* view = nullptr;
 

@@ -14,7 +14,7 @@ struct ObjTreeTest : ::testing::Test {
   ScopedScriptedPlatform platform;
   FakeObjLink link;
   FakeViewHost host;
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
 
   // Five 8 x 8 entries whose character numbers are their first row numbers.
   void FiveEntries() {

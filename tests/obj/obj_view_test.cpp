@@ -16,7 +16,7 @@ struct ObjViewTest : ::testing::Test {
   ScopedScriptedPlatform platform;
   FakeObjLink link;
   FakeViewHost host;
-  CObjDoc doc;
+  CObjDoc doc{link.Services()};
 
   ObjEntry& At(int seq, int i) { return doc.Sequence(seq)[i]; }
 };

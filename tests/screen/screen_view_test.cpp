@@ -2,6 +2,8 @@
 // drag and drop, and the pixels it paints.
 #include <gtest/gtest.h>
 
+#include "support/RecordingWindow.h"
+
 #include "ScreenTestLink.h"
 #include "framework/CDrawContext.h"
 #include "framework/CFrameWnd.h"
@@ -16,35 +18,13 @@ using namespace zq::test;
 
 namespace {
 
-struct Host : IViewHost {
-  CSize size{400, 300};
-  std::vector<CRect> invalid;
-  bool all = false;
-  int cursor = -1;
-  void Invalidate(const CRect* r) override {
-    if (r) {
-      invalid.push_back(*r);
-    } else {
-      all = true;
-    }
-  }
-  CSize ClientSize() const override { return size; }
-  void ScrollStateChanged() override {}
-  void SetCursorShape(int shape) override { cursor = shape; }
-  void SetMouseCapture(bool) override {}
-  void Reset() {
-    invalid.clear();
-    all = false;
-  }
-};
-
 constexpr const char* kChars = "/work/chars.acg";
 
 struct ScreenView : ::testing::Test {
   ScopedScriptedPlatform platform;
   ScreenTestLink link;
   CScrDoc doc{link.Services()};
-  Host host;
+  RecordingWindow host;
   CFrameWnd frame;
   CScrView view;
 
@@ -270,20 +250,20 @@ TEST_F(ScreenView, HintsInvalidateOnlyTheCellsThatChanged) {
   doc.SetCell(10, 10, Cell(0x12));
   host.Reset();
   doc.OnCharacterChanged(kChars, 0x12);
-  ASSERT_EQ(host.invalid.size(), 1u);
-  EXPECT_FALSE(host.all);
-  EXPECT_EQ(host.invalid[0], CRect(240 - 5, 240 - 5, 264 + 5, 264 + 5));
+  ASSERT_EQ(host.invalidated.size(), 1u);
+  EXPECT_EQ(host.all, 0);
+  EXPECT_EQ(host.invalidated[0], CRect(240 - 5, 240 - 5, 264 + 5, 264 + 5));
   // A character shown far apart: each place repaints alone, not the span between them.
   doc.SetCell(2, 3, Cell(0x12));
   host.Reset();
   doc.OnCharacterChanged(kChars, 0x12);
-  ASSERT_EQ(host.invalid.size(), 2u);
-  EXPECT_EQ(host.invalid[0], CRect(2 * 24 - 5, 3 * 24 - 5, 3 * 24 + 5, 4 * 24 + 5));
-  EXPECT_EQ(host.invalid[1], CRect(240 - 5, 240 - 5, 264 + 5, 264 + 5));
+  ASSERT_EQ(host.invalidated.size(), 2u);
+  EXPECT_EQ(host.invalidated[0], CRect(2 * 24 - 5, 3 * 24 - 5, 3 * 24 + 5, 4 * 24 + 5));
+  EXPECT_EQ(host.invalidated[1], CRect(240 - 5, 240 - 5, 264 + 5, 264 + 5));
   host.Reset();
   doc.SetModes(32, 32, false, 2);
   EXPECT_EQ(view.Scroll().total, CSize(32 * 24 + 1, 32 * 24 + 1));
-  EXPECT_TRUE(host.all);
+  EXPECT_GT(host.all, 0);
 }
 
 TEST_F(ScreenView, PaintsThePictureGridRegionAndBackground) {
