@@ -165,7 +165,7 @@ void CharClipboard() {
   doc.SelectRect(0, 0, 15, 7);
   CDataObject drag;
   if (!doc.BeginDrag(drag, CPoint(3, 2))) return;
-  doc.EndDrag(DROPEFFECT_NONE);
+  doc.EndDrag(DROPEFFECT_NONE, kToolMark);
   const Bytes* picture = drag.GetData(kFormatPackedBitmap);
   const Bytes* marker = drag.GetData(CCharClipboard::kFormatCad);
   if (picture) {

@@ -925,21 +925,21 @@ bool CCadDoc::BeginDrag(CDataObject& data, CPoint dragPoint, const CView* source
   return true;
 }
 
-void CCadDoc::EndDrag(DropEffect effect) {
+void CCadDoc::EndDrag(DropEffect effect, CadDragTool tool) {
   if (!m_dragRunning) return;
   m_floating.SetBeingDragged(false);
   if (m_floating.Exists() && !m_floating.IsDrawnIn()) LiftAndDraw(true);
   m_dragRunning = false;
   m_dragSourceView = nullptr;
-  if (effect == DROPEFFECT_MOVE && m_services.tools->EffectiveTool() == kToolReorder && m_floating.Exists())
+  if (effect == DROPEFFECT_MOVE && tool.tool == kToolReorder && m_floating.Exists())
     FinishSelection(true);
   UpdateAllViews(nullptr, kHintRepaintAll);
 }
 
-bool CCadDoc::ReadDropMarker(const CDataObject& data, int tool, CharMarker& marker) const {
+bool CCadDoc::ReadDropMarker(const CDataObject& data, CadDragTool tool, CharMarker& marker) const {
   if (!m_hasData || !data.HasFormat(kFormatPackedBitmap)) return false;
   const std::string format =
-      tool == kToolReorder ? CCharClipboard::ReorderFormat(m_number) : std::string(CCharClipboard::kFormatCad);
+      tool.tool == kToolReorder ? CCharClipboard::ReorderFormat(m_number) : std::string(CCharClipboard::kFormatCad);
   if (!CCharClipboard::DecodeMarker(data.GetData(format), marker)) return false;
   return marker.flag != 2;
 }
@@ -949,23 +949,23 @@ bool CCadDoc::DropFromThisDocument(const CDataObject& /*data*/) const {
   return m_dragRunning && m_floating.Exists();
 }
 
-PixelRect CCadDoc::DropRect(const CDataObject& data, CPoint p, int tool) const {
+PixelRect CCadDoc::DropRect(const CDataObject& data, CPoint p, CadDragTool tool) const {
   CharMarker m;
   if (!ReadDropMarker(data, tool, m)) return PixelRect();
   int x1 = p.x + m.dx, y1 = p.y + m.dy;
-  if (m_services.tools->SelectByCharUnit() || tool == kToolReorder) {
+  if (tool.charUnit || tool.tool == kToolReorder) {
     x1 = (p.x / 8 + m.dx / 8) * 8;
     y1 = (p.y / 8 + m.dy / 8) * 8;
   }
   return PixelRect(x1, y1, x1 + m.width1, y1 + m.height1);
 }
 
-bool CCadDoc::AcceptsDrop(const CDataObject& data, CPoint p, int tool) const {
+bool CCadDoc::AcceptsDrop(const CDataObject& data, CPoint p, CadDragTool tool) const {
   PixelRect r = DropRect(data, p, tool);
   if (r.IsEmpty()) return false;
   // A block that would float wholly outside the bank could never be reached again.
   if (Intersect(r, BankPixels()).IsEmpty()) return false;
-  if (tool != kToolReorder) return true;
+  if (tool.tool != kToolReorder) return true;
   // Reordering moves characters between cells of one bit mode, inside the bank.
   ScreenCellsInfo info;
   const Bytes* block = data.GetData(CCharClipboard::kFormatScrData);
@@ -976,7 +976,7 @@ bool CCadDoc::AcceptsDrop(const CDataObject& data, CPoint p, int tool) const {
   return m_bank->IsUniformMode(cells.x1, cells.y1, cells.x2, cells.y2, info.firstMode) != 0;
 }
 
-DropEffect CCadDoc::DropEffectFor(const CDataObject& data, CPoint p, int tool, unsigned keys) const {
+DropEffect CCadDoc::DropEffectFor(const CDataObject& data, CPoint p, CadDragTool tool, unsigned keys) const {
   if (!AcceptsDrop(data, p, tool)) return DROPEFFECT_NONE;
   if (DropFromThisDocument(data) && !(keys & MK_CONTROL)) return DROPEFFECT_MOVE;
   return DROPEFFECT_COPY;
@@ -994,7 +994,7 @@ void CCadDoc::Renumber(const PixelRect& sourceCells, CPoint offset) {
   if (!oldNumbers.empty()) m_services.characters->RenumberCharacters(GetPathName(), oldNumbers, newNumbers);
 }
 
-bool CCadDoc::Drop(const CDataObject& data, CPoint p, DropEffect effect, int tool) {
+bool CCadDoc::Drop(const CDataObject& data, CPoint p, DropEffect effect, CadDragTool tool) {
   if (!AcceptsDrop(data, p, tool)) return false;
   CharMarker m;
   ReadDropMarker(data, tool, m);
@@ -1013,7 +1013,7 @@ bool CCadDoc::Drop(const CDataObject& data, CPoint p, DropEffect effect, int too
     // selection started from holds the state before it.
     FinishSelection(!(fromHere && effect == DROPEFFECT_MOVE));
   }
-  if (tool == kToolReorder && fromHere) {
+  if (tool.tool == kToolReorder && fromHere) {
     PixelRect dropCells = CellsOf(r);
     Renumber(sourceCells, CPoint(dropCells.x1 - sourceCells.x1, dropCells.y1 - sourceCells.y1));
   }

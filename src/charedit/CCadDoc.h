@@ -171,18 +171,19 @@ public:
   // The drag source: fills the object for a drag that started at the bank point; the
   // selection leaves the bank while it is dragged.
   bool BeginDrag(CDataObject& data, CPoint dragPoint, const CView* sourceView = nullptr);
-  // After the drag: `effect` is what the drop did (none when it was refused).
-  void EndDrag(DropEffect effect);
+  // After the drag: `effect` is what the drop did (none when it was refused); a move with the
+  // Reorder tool finishes the selection.
+  void EndDrag(DropEffect effect, CadDragTool tool);
   // A drag of this document's selection is running.
   bool IsDragRunning() const { return m_dragRunning; }
   const CView* DragSourceView() const { return m_dragSourceView; }
   // Whether the data would be taken at the bank point with the tool in force.
-  bool AcceptsDrop(const CDataObject& data, CPoint point, int tool) const;
+  bool AcceptsDrop(const CDataObject& data, CPoint point, CadDragTool tool) const;
   // Move for data of this very document, copy with Ctrl or from elsewhere; none when refused.
-  DropEffect DropEffectFor(const CDataObject& data, CPoint point, int tool, unsigned keys) const;
+  DropEffect DropEffectFor(const CDataObject& data, CPoint point, CadDragTool tool, unsigned keys) const;
   // Where dropped data would land (bank pixels); empty when the data is not acceptable.
-  PixelRect DropRect(const CDataObject& data, CPoint point, int tool) const;
-  bool Drop(const CDataObject& data, CPoint point, DropEffect effect, int tool);
+  PixelRect DropRect(const CDataObject& data, CPoint point, CadDragTool tool) const;
+  bool Drop(const CDataObject& data, CPoint point, DropEffect effect, CadDragTool tool);
 
   // ---- document commands
   // direction 1 ("4bit") splits 8-bit characters, 0 ("8bit") joins pairs of 4-bit ones, over
@@ -241,7 +242,7 @@ private:
   std::vector<int> BitModes() const;
   void Renumber(const PixelRect& sourceCells, CPoint cellOffset);
   std::string MarkerFormat() const;
-  bool ReadDropMarker(const CDataObject& data, int tool, CharMarker& marker) const;
+  bool ReadDropMarker(const CDataObject& data, CadDragTool tool, CharMarker& marker) const;
   bool DropFromThisDocument(const CDataObject& data) const;
   void ClearSourceForCut();
 

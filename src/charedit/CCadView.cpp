@@ -650,7 +650,7 @@ void CCadView::OnLButtonUp(unsigned flags, CPoint p) {
     // Nobody ran the drag the press asked for: it ends without a drop.
     m_dragPending = false;
     m_pendingDrag.Clear();
-    if (doc) doc->EndDrag(DROPEFFECT_NONE);
+    if (doc) doc->EndDrag(DROPEFFECT_NONE, DragTool());
   }
   if (!doc || !doc->HasData()) return;
   const CPoint b = BankPoint(p);
@@ -872,11 +872,16 @@ bool CCadView::TakePendingDrag(CDataObject& data) {
   return true;
 }
 
+CadDragTool CCadView::DragTool() {
+  IToolServices& tools = *Services().tools;
+  return CadDragTool(tools.EffectiveTool(), tools.SelectByCharUnit());
+}
+
 void CCadView::EndDrag(DropEffect effect) {
   // The drag took the button's release.
   m_lButtonDown = false;
   if (Host()) Host()->SetMouseCapture(false);
-  if (CCadDoc* doc = GetDocument()) doc->EndDrag(effect);
+  if (CCadDoc* doc = GetDocument()) doc->EndDrag(effect, DragTool());
   Invalidate();
 }
 
@@ -890,7 +895,7 @@ DropEffect CCadView::OnDragOver(const CDataObject& data, unsigned keys, CPoint p
   CCadDoc* doc = GetDocument();
   if (!doc) return DROPEFFECT_NONE;
   m_ctrlDown = (keys & MK_CONTROL) != 0;
-  const int tool = Services().tools->EffectiveTool();
+  const CadDragTool tool = DragTool();
   const CPoint b = BankPoint(p);
   const DropEffect effect = doc->DropEffectFor(data, b, tool, keys);
   if (effect == DROPEFFECT_NONE) {
@@ -914,7 +919,7 @@ void CCadView::OnDragLeave() { EndDropping(); }
 bool CCadView::OnDrop(const CDataObject& data, DropEffect effect, CPoint p) {
   EndDropping();
   CCadDoc* doc = GetDocument();
-  return doc && doc->Drop(data, BankPoint(p), effect, Services().tools->EffectiveTool());
+  return doc && doc->Drop(data, BankPoint(p), effect, DragTool());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -36,6 +36,8 @@ public:
   const CadServices& Services() const override;
   // A drawing tool's edit at a bank point with the pen, colour and range now in force.
   CadStroke Stroke(CadToolAction action, CPoint point) const;
+  // The tool in force for a drag or drop of a block.
+  CadDragTool DragTool();
 
   void OnInitialUpdate() override;
   void OnUpdate(CView* sender, int hint, const void* arg) override;

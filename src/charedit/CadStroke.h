@@ -27,6 +27,14 @@ struct ColorChangeRange {
   int start = 16;
 };
 
+// The tool in force while a block is dragged or dropped: the Reorder tool changes the marker
+// format and what a move does; the character-unit setting snaps the drop to whole cells.
+struct CadDragTool {
+  CadDragTool(int toolId, bool byCharUnit = false) : tool(toolId), charUnit(byCharUnit) {}  // NOLINT: ids convert
+  int tool;
+  bool charUnit;
+};
+
 struct CadStroke {
   CadToolAction action = CadToolAction::kAnchor;
   CPoint point;       // bank pixels

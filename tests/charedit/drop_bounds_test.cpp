@@ -31,7 +31,7 @@ TEST_F(DropBounds, BlocksWhollyOutsideTheBankAreRefusedWithNothingChanged) {
   source.SelectRect(0, 0, 7, 7);
   CDataObject data;
   ASSERT_TRUE(source.BeginDrag(data, CPoint(0, 0)));
-  source.EndDrag(DROPEFFECT_NONE);
+  source.EndDrag(DROPEFFECT_NONE, kToolMark);
   const int w = target.Bank().Width();
   struct Case {
     const char* name;

@@ -342,7 +342,7 @@ TEST_F(Selection, DragAndDropWithinTheDocumentMovesTheSelection) {
   EXPECT_EQ(doc.DropEffectFor(data, CPoint(42, 43), kToolMark, MK_CONTROL), DROPEFFECT_COPY);
   EXPECT_EQ(doc.DropRect(data, CPoint(42, 43), kToolMark), PixelRect(40, 40, 47, 47));
   ASSERT_TRUE(doc.Drop(data, CPoint(42, 43), DROPEFFECT_MOVE, kToolMark));
-  doc.EndDrag(DROPEFFECT_MOVE);
+  doc.EndDrag(DROPEFFECT_MOVE, app.tool);
   EXPECT_EQ(doc.Floating().Rect(), PixelRect(40, 40, 47, 47));
   EXPECT_EQ(doc.Bank().GetPixel(44, 44), 0x41);
   EXPECT_EQ(doc.Bank().GetPixel(4, 4), 0x40);
@@ -355,7 +355,7 @@ TEST_F(Selection, ACopyDropWithinTheDocumentKeepsTheSource) {
   CDataObject data;
   doc.BeginDrag(data, CPoint(0, 0));
   ASSERT_TRUE(doc.Drop(data, CPoint(16, 16), DROPEFFECT_COPY, kToolMark));
-  doc.EndDrag(DROPEFFECT_COPY);
+  doc.EndDrag(DROPEFFECT_COPY, app.tool);
   EXPECT_EQ(doc.Bank().GetPixel(4, 4), 0x41);
   EXPECT_EQ(doc.Bank().GetPixel(20, 20), 0x41);
 }
@@ -367,8 +367,8 @@ TEST_F(Selection, DropsSnapToCellsWithCharacterUnits) {
   doc.Copy(data);
   CCadDoc other{app.Services()};
   ASSERT_TRUE(other.CreateNew(kBankFourBit));
-  EXPECT_EQ(other.DropRect(data, CPoint(21, 30), kToolMark), PixelRect(16, 24, 23, 31));
-  EXPECT_EQ(other.DropEffectFor(data, CPoint(21, 30), kToolMark, 0), DROPEFFECT_COPY);
+  EXPECT_EQ(other.DropRect(data, CPoint(21, 30), CadDragTool(kToolMark, app.charUnit)), PixelRect(16, 24, 23, 31));
+  EXPECT_EQ(other.DropEffectFor(data, CPoint(21, 30), CadDragTool(kToolMark, app.charUnit), 0), DROPEFFECT_COPY);
 }
 
 TEST_F(Selection, DropsAreRefusedWithoutTheFormatsInForce) {
@@ -411,7 +411,7 @@ TEST_F(Selection, ReorderDropMovesTheCharactersAndRenumbersTheirUsers) {
   ASSERT_TRUE(doc.BeginDrag(data, CPoint(0, 0)));
   ASSERT_TRUE(doc.AcceptsDrop(data, CPoint(32, 8), kToolReorder));
   ASSERT_TRUE(doc.Drop(data, CPoint(32, 8), DROPEFFECT_MOVE, kToolReorder));
-  doc.EndDrag(DROPEFFECT_MOVE);
+  doc.EndDrag(DROPEFFECT_MOVE, app.tool);
   EXPECT_FALSE(doc.HasSelection());  // finished by the reorder move
   EXPECT_EQ(doc.Bank().GetPixel(33, 9), 0x06);
   EXPECT_EQ(doc.Bank().GetPixel(1, 1), 0x00);
@@ -430,7 +430,7 @@ TEST_F(Selection, ReorderNeedsTheDragsBitModeUnderTheDropFrame) {
   EXPECT_TRUE(doc.AcceptsDrop(data, CPoint(64, 0), kToolReorder));
   EXPECT_FALSE(doc.AcceptsDrop(data, CPoint(128, 0), kToolReorder));  // empty slots
   EXPECT_FALSE(doc.AcceptsDrop(data, CPoint(252, 0), kToolReorder));  // beyond the bank
-  doc.EndDrag(DROPEFFECT_NONE);
+  doc.EndDrag(DROPEFFECT_NONE, app.tool);
   EXPECT_TRUE(doc.Floating().IsDrawnIn());
 }
 

@@ -189,7 +189,7 @@ TEST_F(Undo, UndoAfterAMovedAndFinishedSelectionGivesThePictureBeforeTheMove) {
          CDataObject data;
          ASSERT_TRUE(d.BeginDrag(data, CPoint(8, 8)));
          ASSERT_TRUE(d.Drop(data, CPoint(18, 8), DROPEFFECT_MOVE, kToolMark));
-         d.EndDrag(DROPEFFECT_MOVE);
+         d.EndDrag(DROPEFFECT_MOVE, kToolMark);
        }},
   };
   for (const Move& m : moves) {

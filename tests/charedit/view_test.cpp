@@ -163,7 +163,7 @@ TEST_F(View, ASelectionCarriedAwayIsNotShownAtItsSource) {
   CSurface copying = Paint();
   EXPECT_EQ(copying.Pixel(3, 3), kWhite);
   platform->SetKeyDown(VK_CONTROL, false);
-  doc.EndDrag(DROPEFFECT_NONE);
+  doc.EndDrag(DROPEFFECT_NONE, kToolMark);
   EXPECT_EQ(Paint().Pixel(3, 3), kWhite);
 }
 
@@ -243,7 +243,7 @@ TEST_F(View, DroppedDataLandsWhereTheFrameShowedIt) {
   CSurface s = Paint();
   EXPECT_EQ(s.Pixel(57, 37), kBlack);  // the drop frame from (28 * 2 + 1, 18 * 2 + 1)
   EXPECT_TRUE(view.OnDrop(data, DROPEFFECT_COPY, CPoint(60, 40)));
-  source.EndDrag(DROPEFFECT_COPY);
+  source.EndDrag(DROPEFFECT_COPY, kToolMark);
   EXPECT_FALSE(view.HasDropFrame());
   EXPECT_EQ(doc.Floating().Rect(), PixelRect(28, 18, 35, 25));
   EXPECT_EQ(doc.Bank().GetPixel(30, 18), 2);
