@@ -72,8 +72,7 @@ int DecodeAcgFile(CCharBank& bank, const Bytes& file, const std::string& path) {
   total += attrBytes;
 
   if (version == 2) {
-    if (total != kSmallPixelStream + kAttributeBytes && total != kLargePixelStream + kAttributeBytes)
-      return unknown();
+    if (total != kSmallPixelStream + kAttributeBytes && total != kLargePixelStream + kAttributeBytes) return unknown();
   } else if (pixelBytes != wanted || attrBytes != kAttributeBytes || (hasFooter && footerBytes != kFooterSize)) {
     // Older files get no size check of their own; a cut-off one would be read from its trailer.
     return unknown();

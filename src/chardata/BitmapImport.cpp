@@ -18,8 +18,7 @@ constexpr uintmax_t kMaxBitmapFile = uintmax_t(256) << 20;
 
 }  // namespace
 
-int ImportBitmapFile(CCharBank& bank, const std::string& path, bool colours, bool wrap, int type,
-                     uint32_t* palette) {
+int ImportBitmapFile(CCharBank& bank, const std::string& path, bool colours, bool wrap, int type, uint32_t* palette) {
   auto refuse = [&](const std::string& why) {
     ShowMessage(Format("[%s] cannot be imported.\n%s", path.c_str(), why.c_str()));
     return 0;
@@ -35,7 +34,7 @@ int ImportBitmapFile(CCharBank& bank, const std::string& path, bool colours, boo
   if (isBitmap && !source.ParseFile(file.data(), file.size())) return refuse(source.Error());
 
   int bits = file.size() >= 30 ? GetLE16(file.data() + 28) : 0;
-  int kind = type == kBankFullEightBit ? kBankFullEightBit
+  int kind = type == kBankFullEightBit               ? kBankFullEightBit
              : (bits == 1 || bits == 2 || bits == 4) ? kBankFourBit
                                                      : kBankEightBit;
   if (!bank.CreateBank(32, 32, 8, kind)) return 0;
@@ -44,15 +43,13 @@ int ImportBitmapFile(CCharBank& bank, const std::string& path, bool colours, boo
   return kind;
 }
 
-int ImportPackedBitmap(CCharBank& bank, const uint8_t* image, size_t size, bool colours, bool wrap,
-                       uint32_t* palette) {
+int ImportPackedBitmap(CCharBank& bank, const uint8_t* image, size_t size, bool colours, bool wrap, uint32_t* palette) {
   BitmapImportSource source;
   if (!source.ParsePacked(image, size)) return 0;
   return ImportBitmapImage(bank, source, colours, wrap, palette);
 }
 
-int ImportBitmapImage(CCharBank& bank, const BitmapImportSource& image, bool colours, bool wrap,
-                      uint32_t* palette) {
+int ImportBitmapImage(CCharBank& bank, const BitmapImportSource& image, bool colours, bool wrap, uint32_t* palette) {
   if (!bank.IsCreated() || !bank.HasRecords()) return 0;
   const int w = image.Width(), h = image.Height(), bits = image.BitCount();
   auto keyOf = [](uint32_t c) { return ColourKey(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPolygonF>
 #include <QPixmap>
+#include <QPolygonF>
 #include <cmath>
 
 #include "app/CToolState.h"
