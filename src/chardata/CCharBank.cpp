@@ -2,34 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 
-#include "chardata/AcgTrailer.h"
-#include "chardata/BitmapImportSource.h"
+#include "chardata/AcgFile.h"
+#include "chardata/BitmapImport.h"
 #include "chardata/CgxFile.h"
-#include "common/AtomicFile.h"
-#include "common/PathRules.h"
-#include "common/TextFormat.h"
-#include "framework/IPlatform.h"
-#include "framework/ReadDocumentFile.h"
+#include "chardata/CharacterFile.h"
+#include "chardata/FlipCompare.h"
 
 namespace zq {
-namespace {
-
-constexpr size_t kSmallPixelStream = 32768;  // kinds 2 and 3
-constexpr size_t kLargePixelStream = 65536;  // kind 6
-constexpr size_t kLargeFileThreshold = 36865;
-// Room for a character document trailer after CGX data, and the largest bitmap file read.
-constexpr uintmax_t kMaxCgxTrailer = 4096;
-constexpr uintmax_t kMaxBitmapFile = uintmax_t(256) << 20;
-
-// Bit mode as the reader takes it: anything above 3 counts as 4-bit.
-int ReadMode(uint8_t attributeByte) {
-  int mode = attributeByte >> 4;
-  return mode > 3 ? 2 : mode;
-}
-
-}  // namespace
 
 CCharBank::CCharBank()
     : m_paletteQueue(std::make_unique<PointStack>(kPaletteQueueBytes)),
@@ -442,20 +422,7 @@ CPoint CCharBank::NextChanged() {
 void CCharBank::ClearChanged() { std::fill(m_changed.begin(), m_changed.end(), 0); }
 
 int CCharBank::CompareCharacter(const CCharCanvas& image, int x, int y) const {
-  int w = image.Width(), h = image.Height(), m = m_colorMask;
-  auto same = [&](bool mirrorX, bool mirrorY) {
-    for (int j = 0; j < h; ++j)
-      for (int i = 0; i < w; ++i) {
-        int a = image.GetPixel(mirrorX ? w - 1 - i : i, mirrorY ? h - 1 - j : j) & m;
-        if (a != (GetPixel(x + i, y + j) & m)) return false;
-      }
-    return true;
-  };
-  if (same(false, false)) return 1;
-  if (same(false, true)) return 2;
-  if (same(true, false)) return 3;
-  if (same(true, true)) return 4;
-  return 0;
+  return CompareWithFlips(image, 0, 0, *this, x, y, image.Width(), image.Height(), m_colorMask);
 }
 
 int CCharBank::IsBlank() const {
@@ -639,363 +606,24 @@ int CCharBank::RenderCharacter(CCharBank& target, int number, int kind) const {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Files
+// Files: the encodings live in AcgFile, CgxFile, CharacterFile and BitmapImport.
 
-bool CCharBank::OpenForRead(const std::string& path, Bytes& data) {
-  std::string error;
-  switch (ReadWholeFile(path, data, &error)) {
-    case ReadResult::Ok: return true;
-    case ReadResult::NotFound: ShowMessage(Format(kMsgNotFound, path.c_str())); return false;
-    default: ShowMessage(Format("[%s] cannot be read.\n%s", path.c_str(), error.c_str())); return false;
-  }
-}
+bool CCharBank::OpenForRead(const std::string& path, Bytes& data) { return ReadCharacterFileBytes(path, data); }
 
-int CCharBank::LoadOrSave(bool save, const std::string& path) {
-  if (ExtensionIs(path, ".acg")) return save ? WriteAcg(path) : ReadAcg(path);
-  if (ExtensionIs(path, ".cgx")) return save ? SaveCgx(path) : ReadCgx(path);
-  return 0;
-}
+int CCharBank::Load(const std::string& path) { return LoadCharacterFile(*this, path); }
 
-int CCharBank::Load(const std::string& path) { return LoadOrSave(false, path); }
+int CCharBank::Save(const std::string& path) { return SaveCharacterFile(*this, path); }
 
-int CCharBank::Save(const std::string& path) { return LoadOrSave(true, path); }
+int CCharBank::ReadAcgData(const Bytes& file, const std::string& path) { return DecodeAcgFile(*this, file, path); }
 
-namespace {
+int CCharBank::EncodeAcg(Bytes& out) { return EncodeAcgFile(*this, out); }
 
-// A character file no longer than the largest of its kind; a longer one is refused as of
-// unknown format without being read.
-bool ReadBoundedCharacterFile(const std::string& path, size_t largest, Bytes& data) {
-  std::string error;
-  bool tooLarge = false;
-  switch (ReadWholeFileAtMost(path, largest, data, tooLarge, &error)) {
-    case ReadResult::Ok: return true;
-    case ReadResult::NotFound: ShowMessage(Format(kMsgNotFound, path.c_str())); return false;
-    default:
-      if (tooLarge)
-        ReportUnknownFormat(path);
-      else
-        ShowMessage(Format("[%s] cannot be read.\n%s", path.c_str(), error.c_str()));
-      return false;
-  }
-}
+int CCharBank::ReadCgxData(const Bytes& file) { return DecodeCgxFile(*this, file); }
 
-}  // namespace
-
-int CCharBank::ReadAcg(const std::string& path) {
-  Bytes file;
-  if (!ReadBoundedCharacterFile(path, kLargestAcgFile, file)) return 0;
-  return ReadAcgData(file, path);
-}
-
-int CCharBank::ReadAcgData(const Bytes& file, const std::string& path) {
-  auto unknown = [&] {
-    ReportUnknownFormat(path);
-    return 0;
-  };
-  ByteReader r(file);
-  std::string tag, text;
-  uint32_t n = 0;
-  if (file.size() < 24 || !r.Seek(file.size() - 24) || !r.Text(tag, 4) || tag != "VER ") return unknown();
-  if (!r.U32(n) || !r.Text(text, n)) return unknown();
-  int version = AcgVersionFromText(text);
-  if (!r.Text(tag, 4)) return unknown();
-  if (version >= 3) {
-    ReportNewerVersion(path);
-    return 0;
-  }
-
-  size_t wanted = file.size() < kLargeFileThreshold ? kSmallPixelStream : kLargePixelStream;
-  size_t pixelBytes = std::min(wanted, file.size());
-  r.Seek(pixelBytes);
-  size_t total = pixelBytes;
-  size_t footerAt = 0, footerBytes = 0;
-  bool hasFooter = false;
-  if (version == 1) {
-    ByteReader peek(file);
-    std::string link;
-    bool linkFollows = peek.Seek(total + 1024) && peek.Text(link, 4) && link == "LINK";
-    if (!linkFollows) {
-      hasFooter = true;
-      footerAt = r.Pos();
-      footerBytes = std::min(kLegacyFooterSize, r.Remaining());
-      r.Skip(footerBytes);
-      total += footerBytes;
-    }
-  }
-  size_t attrAt = r.Pos();
-  size_t attrBytes = std::min(kAttributeBytesSize, r.Remaining());
-  total += attrBytes;
-
-  if (version == 2) {
-    if (total != kSmallPixelStream + kAttributeBytesSize && total != kLargePixelStream + kAttributeBytesSize)
-      return unknown();
-  } else if (pixelBytes != wanted || attrBytes != kAttributeBytesSize ||
-             (hasFooter && footerBytes != kLegacyFooterSize)) {
-    // Older files get no size check of their own; a cut-off one would be read from its trailer.
-    return unknown();
-  }
-  // The attribute bytes must not ask for more character data than the pixel stream holds.
-  size_t needed = 0;
-  for (size_t i = 0; i < kAttributeBytesSize; ++i) {
-    int mode = ReadMode(file[attrAt + i]);
-    needed += mode == 2 ? 32 : mode == 3 ? 64 : 0;
-  }
-  if (needed > pixelBytes) return unknown();
-
-  if (!CreateBank(32, 32, 8, kBankFourBit)) return 0;
-  if (hasFooter) std::memcpy(m_legacyFooter.data(), file.data() + footerAt, footerBytes);
-  std::memcpy(m_attributeBytes.data(), file.data() + attrAt, kAttributeBytesSize);
-
-  size_t p = 0;
-  for (int row = 0; row < 32; ++row)
-    for (int column = 0; column < 32; ++column) {
-      uint8_t ab = m_attributeBytes[size_t(row) * 32 + column];
-      int mode = ReadMode(ab);
-      CharAttr& a = Attr(column, row);
-      a.palette = ab & 15;
-      a.bitMode = mode;
-      int x0 = column * 8, y0 = row * 8;
-      if (mode == 2) {
-        a.SetFourBit();
-        for (int k = 0; k < 32; ++k, ++p) {
-          uint8_t b = file[p];
-          SetPixelEx(x0 + 2 * (k % 4), y0 + k / 4, a.palette * 16 + (b & 15), false);
-          SetPixelEx(x0 + 2 * (k % 4) + 1, y0 + k / 4, a.palette * 16 + (b >> 4), false);
-        }
-      } else if (mode == 3) {
-        a.SetEightBit();
-        for (int k = 0; k < 64; ++k, ++p) SetPixelEx(x0 + k % 8, y0 + k / 8, file[p], false);
-      }
-    }
-  ApplyPaletteQueue();
-  ClearChanged();
-  m_kind = total == kLargePixelStream + kAttributeBytesSize ? kBankFullEightBit : kBankFourBit;
-  return m_kind;
-}
-
-int CCharBank::EncodeAcg(Bytes& out) {
-  if (m_charWidth * m_charHeight != int(kAttributeBytesSize) || m_attributeBytes.size() < kAttributeBytesSize) {
-    ShowMessage("Only a bank of 32 x 32 characters can be saved as a character file.");
-    return 0;
-  }
-  size_t start = out.size();
-  size_t stream = GetAllCharacterData(out);
-  // A reader takes 32 768 or 65 536 bytes of character data; anything else could not be read
-  // back, so the old file is kept instead.
-  if (stream != kSmallPixelStream && stream != kLargePixelStream) {
-    out.resize(start);
-    ShowMessage("These characters cannot be saved: every row must hold the storage of 32 4-bit characters.");
-    return 0;
-  }
-  for (int row = 0; row < m_charHeight; ++row)
-    for (int column = 0; column < m_charWidth; ++column)
-      m_attributeBytes[size_t(row) * m_charWidth + column] = Attr(column, row).Packed();
-  out.insert(out.end(), m_attributeBytes.begin(), m_attributeBytes.begin() + kAttributeBytesSize);
-  return 1;
-}
-
-int CCharBank::WriteAcg(const std::string& path) {
-  Bytes data;
-  if (!EncodeAcg(data)) return 0;
-  std::string error;
-  if (!WriteFileAtomic(path, data, &error)) {
-    ShowMessage(Format("[%s] cannot be written.\n%s", path.c_str(), error.c_str()));
-    return 0;
-  }
-  return 1;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Legacy character files
-
-int CCharBank::ReadCgx(const std::string& path) {
-  // The three layouts are small: a file far beyond them is refused without reading it in.
-  static_assert(kLargestCgxFile == kCgxLength8 + kMaxCgxTrailer);
-  Bytes file;
-  if (!ReadBoundedCharacterFile(path, kLargestCgxFile, file)) return 0;
-  int kind = ReadCgxData(file);
-  if (kind == 0) ReportUnknownFormat(path);
-  return kind;
-}
-
-int CCharBank::ReadCgxData(const Bytes& file) {
-  size_t length = CgxDataLength(file);
-  int bits = CgxBitsForLength(length);
-  if (bits == 0) return 0;
-  if (!CreateBank(32, 32, 8, bits == 8 ? kBankFullEightBit : kBankFourBit)) return 0;
-  m_kind = bits == 2 ? 1 : bits == 4 ? kBankFourBit : kBankFullEightBit;
-
-  const size_t perChar = size_t(bits) * 8;
-  const size_t footerAt = length - kCgxFooterSize - kCgxAttributeBytes;
-  std::memcpy(m_legacyFooter.data(), file.data() + footerAt, kCgxFooterSize);
-  std::memcpy(m_attributeBytes.data(), file.data() + footerAt + kCgxFooterSize, kCgxAttributeBytes);
-
-  for (int f = 0; f < CgxCharacterCount(bits); ++f) {
-    const uint8_t* c = file.data() + size_t(f) * perChar;
-    CPoint cell = CgxCellOfFileCharacter(f);
-    uint8_t attribute = m_attributeBytes[size_t(f)];
-    // A 2-bit character's four colours become colours 4p to 4p + 3 of palette 0; a 4-bit one
-    // takes its palette from the attribute byte.
-    int base = bits == 2 ? (attribute & 3) * 4 : bits == 4 ? (attribute & 15) * 16 : 0;
-    int planes = bits == 2 ? 2 : bits;
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) {
-        int n = 0;
-        for (int l = 0; l < planes; ++l) n |= ((c[CgxPlaneOffset(l, y)] >> (7 - x)) & 1) << l;
-        SetPixel(cell.x * 8 + x, cell.y * 8 + y, base + n);
-      }
-  }
-  ApplyPaletteQueue();
-  ClearChanged();
-  return bits == 8 ? kBankFullEightBit : kBankFourBit;
-}
-
-int CCharBank::EncodeCgx(Bytes& out) {
-  std::string why;
-  int bits = CgxBitsForBank(*this, &why);
-  if (bits == 0) {
-    ShowMessage(why);
-    return 0;
-  }
-  const size_t length = CgxLengthForBits(bits);
-  const size_t perChar = size_t(bits) * 8;
-  const size_t start = out.size();
-  out.resize(start + length, 0);
-  uint8_t* block = out.data() + start;
-
-  for (int f = 0; f < 1024; ++f) {
-    CPoint cell = CgxCellOfFileCharacter(f);
-    const CharAttr& a = Attr(cell.x, cell.y);
-    uint8_t attribute = uint8_t(a.palette);
-    int high = 0;  // bits 2-3 the 2-bit layout keeps per character
-    if (bits == 2) {
-      int votes[4] = {};
-      for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) ++votes[(GetPixel(cell.x * 8 + x, cell.y * 8 + y) >> 2) & 3];
-      for (int v = 1; v < 4; ++v)
-        if (votes[v] > votes[high]) high = v;
-      attribute = uint8_t(high);
-    }
-    m_attributeBytes[size_t(f)] = attribute;
-    if (f >= CgxCharacterCount(bits) || a.bitMode == 0) continue;
-    uint8_t* c = block + size_t(f) * perChar;
-    int planes = bits == 2 ? 2 : bits;
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) {
-        int v = GetPixel(cell.x * 8 + x, cell.y * 8 + y);
-        for (int l = 0; l < planes; ++l)
-          if ((v >> l) & 1) c[CgxPlaneOffset(l, y)] |= uint8_t(0x80 >> x);
-      }
-  }
-
-  if (!CgxFooterHasSignature(m_legacyFooter.data())) {
-    // The signature with its terminating zero over the footer's start; the rest stays.
-    std::memcpy(m_legacyFooter.data(), kCgxFullSignature, std::strlen(kCgxFullSignature) + 1);
-  }
-  const size_t footerAt = length - kCgxFooterSize - kCgxAttributeBytes;
-  std::memcpy(block + footerAt, m_legacyFooter.data(), kCgxFooterSize);
-  std::memcpy(block + footerAt + kCgxFooterSize, m_attributeBytes.data(), kCgxAttributeBytes);
-  return 1;
-}
-
-
-int CCharBank::SaveCgx(const std::string& path) {
-  Bytes data;
-  if (!EncodeCgx(data)) return 0;
-  std::string error;
-  if (!WriteFileAtomic(path, data, &error)) {
-    ShowMessage(Format("[%s] cannot be written.\n%s", path.c_str(), error.c_str()));
-    return 0;
-  }
-  return 1;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Bitmap import
+int CCharBank::EncodeCgx(Bytes& out) { return EncodeCgxFile(*this, out); }
 
 int CCharBank::ImportBitmapFile(const std::string& path, bool colours, bool wrap, int type, uint32_t* palette) {
-  auto refuse = [&](const std::string& why) {
-    ShowMessage(Format("[%s] cannot be imported.\n%s", path.c_str(), why.c_str()));
-    return 0;
-  };
-  std::error_code ec;
-  uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kMaxBitmapFile) return refuse("The image is too large to import.");
-  Bytes file;
-  if (!OpenForRead(path, file)) return 0;
-  // The header is checked before the bank is touched, so a refused file changes nothing.
-  bool isBitmap = file.size() >= 2 && file[0] == 'B' && file[1] == 'M';
-  BitmapImportSource source;
-  if (isBitmap && !source.ParseFile(file.data(), file.size())) return refuse(source.Error());
-
-  int bits = file.size() >= 30 ? GetLE16(file.data() + 28) : 0;
-  int kind = type == kBankFullEightBit ? kBankFullEightBit
-             : (bits == 1 || bits == 2 || bits == 4) ? kBankFourBit
-                                                     : kBankEightBit;
-  if (!CreateBank(32, 32, 8, kind)) return 0;
-  m_kind = kind;
-  if (isBitmap) ImportUpTo256(source, colours, wrap, palette);
-  return kind;
-}
-
-int CCharBank::ImportUpTo256(const uint8_t* image, size_t size, bool colours, bool wrap, uint32_t* palette) {
-  BitmapImportSource source;
-  if (!source.ParsePacked(image, size)) return 0;
-  return ImportUpTo256(source, colours, wrap, palette);
-}
-
-int CCharBank::ImportUpTo256(const BitmapImportSource& image, bool colours, bool wrap, uint32_t* palette) {
-  if (!IsCreated() || m_attrs.empty()) return 0;
-  const int w = image.Width(), h = image.Height(), bits = image.BitCount();
-  auto keyOf = [](uint32_t c) { return ColourKey(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
-
-  // The colour list: the table of 4- and 8-bit images; for images with colours of their own
-  // the distinct keys in order of first appearance, top row first, up to 256.
-  std::vector<uint16_t> list;
-  std::vector<int16_t> position;
-  const bool direct = !image.HasIndexes();
-  if (bits == 4 || bits == 8) {
-    for (int i = 0; i < image.DeclaredTableEntries(); ++i) list.push_back(keyOf(image.TableColour(i)));
-  } else if (direct) {
-    position.assign(0x8000, -1);
-    for (int y = 0; y < h && list.size() < 256; ++y)
-      for (int x = 0; x < w && list.size() < 256; ++x) {
-        uint16_t key = keyOf(image.Colour(x, y));
-        if (position[key] < 0) {
-          position[key] = int16_t(list.size());
-          list.push_back(key);
-        }
-      }
-  }
-  // Colours beyond the first 256 found have no place in the list and become 0.
-  auto value = [&](int x, int y) {
-    if (!direct) return image.Index(x, y);
-    return std::max<int>(position[keyOf(image.Colour(x, y))], 0);
-  };
-
-  if (!wrap) {
-    for (int y = 0; y < std::min(h, 256); ++y)
-      for (int x = 0; x < std::min(w, 256); ++x) SetPixel(x, y, value(x, y));
-  } else {
-    // The image in 8 x 8 cells, left to right and top to bottom, laid into rows of 32 cells
-    // (4-bit images) or 16 (the others).
-    const int64_t wc = (int64_t(w) + 7) / 8, hc = (int64_t(h) + 7) / 8;
-    const int perRow = bits == 4 ? 32 : 16;
-    const int64_t cells = std::min<int64_t>(wc * hc, bits == 4 ? 1024 : 512);
-    for (int64_t k = 0; k < cells; ++k) {
-      const int64_t sx0 = 8 * (k % wc), sy0 = 8 * (k / wc);
-      const int tx0 = int(k % perRow) * 8, ty0 = int(k / perRow) * 8;
-      for (int yy = 0; yy < 8 && sy0 + yy < h; ++yy)
-        for (int xx = 0; xx < 8 && sx0 + xx < w; ++xx)
-          SetPixel(tx0 + xx, ty0 + yy, value(int(sx0 + xx), int(sy0 + yy)));
-    }
-  }
-  ApplyPaletteQueue();
-  ClearChanged();
-
-  if (colours && palette)
-    for (size_t i = 0; i < 256; ++i) palette[i] = i < list.size() ? KeyToPaletteColor(list[i]) : 0;
-  return 1;
+  return zq::ImportBitmapFile(*this, path, colours, wrap, type, palette);
 }
 
 }  // namespace zq

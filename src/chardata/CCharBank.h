@@ -1,7 +1,8 @@
 #pragma once
 // The character bank: a CCharCanvas of width x height characters of 8 x 8 pixels (256 x 256
 // pixels at 8 bits for every document bank) plus one attribute record per character, the
-// palette rule of 4-bit characters, character numbering and the ".acg" file.
+// palette rule of 4-bit characters, character numbering and drawing. Its files and imports
+// are read and written by AcgFile, CgxFile, CharacterFile and BitmapImport.
 //
 // Pixel values: a pixel of a 4-bit character holds palette x 16 + colour, so the colour table
 // entry is the palette entry itself, and all 64 pixels of a 4-bit character always carry the
@@ -19,8 +20,6 @@
 #include "framework/Geometry.h"
 
 namespace zq {
-
-class BitmapImportSource;
 
 class CCharBank : public CCharCanvas {
 public:
@@ -54,51 +53,21 @@ public:
   // Palettes 0-7: colour c is the grey (c mod 4) x 0x555555.
   virtual void ResetColors();
 
-  // By extension, without regard to case: ".acg" reads or writes the character file, ".cgx"
-  // the legacy character file; anything else gives 0.
-  virtual int LoadOrSave(bool save, const std::string& path);
-  // The kind read (2 or 6), 0 on failure.
+  // Files and imports for the callers that reach them through the bank; each one hands over to
+  // the function named (CharacterFile.h, AcgFile.h, CgxFile.h, BitmapImport.h).
+  // LoadCharacterFile / SaveCharacterFile: by extension, ".acg" or ".cgx".
   virtual int Load(const std::string& path);
-  // 1 on success.
   virtual int Save(const std::string& path);
-  // Reads the whole file; shows "[%s] is not found.\n" when it does not exist (or the system's
-  // text for another failure) and returns false.
+  // ReadCharacterFileBytes.
   virtual bool OpenForRead(const std::string& path, Bytes& data);
-  virtual int ReadAcg(const std::string& path);
-  // EncodeAcg written atomically; a failed write shows the system's text and returns 0.
-  virtual int WriteAcg(const std::string& path);
-  // ReadAcg on bytes already in memory (the whole file). The bank is only replaced once the
-  // data has been checked, so a refused file leaves it as it was.
+  // DecodeAcgFile / EncodeAcgFile.
   int ReadAcgData(const Bytes& file, const std::string& path = std::string());
-  // Appends the pixel stream and the 1024 attribute bytes (no trailer) and keeps the attribute
-  // bytes in the bank. 0, with a message, when the bank cannot be stored as a character file.
   int EncodeAcg(Bytes& out);
-
-  // The legacy ".cgx" file (2, 4 or 8 bits per pixel in bit planes, see CgxFile.h). ReadCgx
-  // returns 2 for a 2- or 4-bit file and 6 for an 8-bit one (the kind field becomes 1, 2 or 6);
-  // 0 when the file has none of the three lengths. SaveCgx writes the layout the characters
-  // fit (CgxBitsForBank) atomically; 0, with a message, when they fit none.
-  virtual int ReadCgx(const std::string& path);
-  virtual int SaveCgx(const std::string& path);
-  // ReadCgx on a whole file already in memory; a refused file leaves the bank as it was.
+  // DecodeCgxFile / EncodeCgxFile.
   int ReadCgxData(const Bytes& file);
-  // Appends the CGX bytes of the bank (pixel block, footer, attribute bytes); 0, with a
-  // message, when the characters fit no CGX layout.
   int EncodeCgx(Bytes& out);
-
-  // A ".bmp" file as a new bank. type 3 makes a 4-bit bank (kind 2) for images of 1, 2 or 4
-  // bits per pixel and an 8-bit one (kind 3) otherwise; type 6 a full 8-bit bank. colours and
-  // wrap are the import options; with colours set, `palette` (256 entries, red in the low byte)
-  // receives the colours for the current palette. A file without "BM" gives an empty bank.
-  // Returns the kind; 0 after a message when the file is missing or its header is refused.
-  virtual int ImportBitmapFile(const std::string& path, bool colours, bool wrap, int type,
-                               uint32_t* palette = nullptr);
-  // The placement and colour step of the bitmap import into this (already created) bank;
-  // image is a packed bitmap (information header and what follows it). 1, or 0 when the
-  // image is not usable.
-  virtual int ImportUpTo256(const uint8_t* image, size_t size, bool colours, bool wrap,
-                            uint32_t* palette = nullptr);
-  int ImportUpTo256(const BitmapImportSource& image, bool colours, bool wrap, uint32_t* palette);
+  // ImportBitmapFile.
+  virtual int ImportBitmapFile(const std::string& path, bool colours, bool wrap, int type, uint32_t* palette = nullptr);
 
   // The character's file bytes: 32 for a 4-bit character (byte = odd pixel << 4 | even pixel
   // & 15), 64 for an 8-bit one, 0 for an empty slot. buffer holds 64 bytes.
@@ -219,6 +188,10 @@ public:
   CharAttr& Attr(int column, int row);
   const CharAttr& Attr(int column, int row) const;
   bool IsChanged(int column, int row) const;
+  // Whether the bank has its attribute records (a created or attached bank).
+  bool HasRecords() const { return !m_attrs.empty(); }
+  // The attribute bytes and legacy footer of the files, kept as they were last read or written.
+  size_t AttributeByteCount() const { return m_attributeBytes.size(); }
   uint8_t* AttributeBytes() { return m_attributeBytes.data(); }
   const uint8_t* AttributeBytes() const { return m_attributeBytes.data(); }
   uint8_t* LegacyFooter() { return m_legacyFooter.data(); }

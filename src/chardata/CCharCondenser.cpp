@@ -1,5 +1,7 @@
 #include "chardata/CCharCondenser.h"
 
+#include "chardata/FlipCompare.h"
+
 namespace zq {
 namespace {
 
@@ -28,23 +30,9 @@ public:
     return true;
   }
 
-  // 1 equal, 2 equal mirrored top-bottom, 3 left-right, 4 both, 0 different.
-  int Compare(const Unit& a, const Unit& b, int mode) const {
-    const int m = Mask(mode), h = 8 * m_unitRows;
-    auto same = [&](bool mx, bool my) {
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < 8; ++x) {
-          int pa = m_orig.GetPixel(a.column * 8 + (mx ? 7 - x : x), a.row * 8 + (my ? h - 1 - y : y));
-          int pb = m_orig.GetPixel(b.column * 8 + x, b.row * 8 + y);
-          if ((pa & m) != (pb & m)) return false;
-        }
-      return true;
-    };
-    if (same(false, false)) return 1;
-    if (same(false, true)) return 2;
-    if (same(true, false)) return 3;
-    if (same(true, true)) return 4;
-    return 0;
+  FlipMatch Compare(const Unit& a, const Unit& b, int mode) const {
+    return CompareWithFlips(m_orig, a.column * 8, a.row * 8, m_orig, b.column * 8, b.row * 8, 8, 8 * m_unitRows,
+                            Mask(mode));
   }
 
 private:
@@ -125,8 +113,8 @@ CondenseResult CCharCondenser::Condense(CCharBank& bank, int compressMode, bool 
         for (size_t j = i + 1; j < slots.size(); ++j) {
           if (done[j] || block.IsBlank(slots[j], mode)) continue;
           static const int kFlags[5] = {0, 0, kFlipVertical, kFlipHorizontal, kFlipVertical | kFlipHorizontal};
-          int k = block.Compare(slots[i], slots[j], mode);
-          if (k == 0) continue;
+          FlipMatch k = block.Compare(slots[i], slots[j], mode);
+          if (k == kFlipMatchNone) continue;
           done[j] = true;
           map(slots[j], target, kFlags[k]);
         }

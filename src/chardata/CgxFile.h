@@ -61,4 +61,17 @@ int CgxBitsForBank(const CCharBank& bank, std::string* why);
 // True when the footer, read as zero-terminated text, holds kCgxSignature.
 bool CgxFooterHasSignature(const uint8_t* footer);
 
+// Reads the file into the bank (at most kLargestCgxFile bytes of it): 2 for a 2- or 4-bit file
+// and 6 for an 8-bit one (the kind field becomes 1, 2 or 6); 0 after a message, also when the
+// file has none of the three lengths.
+int ReadCgxFile(CCharBank& bank, const std::string& path);
+// The same on a whole file already in memory, without a message; a refused file leaves the
+// bank as it was.
+int DecodeCgxFile(CCharBank& bank, const Bytes& file);
+// Appends the CGX bytes of the bank (pixel block, footer, attribute bytes) and keeps the footer
+// and attribute bytes written in the bank; 0, with a message, when the characters fit no layout.
+int EncodeCgxFile(CCharBank& bank, Bytes& out);
+// EncodeCgxFile written atomically; 0, with a message, when it cannot be encoded or written.
+int WriteCgxFile(CCharBank& bank, const std::string& path);
+
 }  // namespace zq

@@ -2,9 +2,13 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPolygonF>
 #include <cmath>
-#include <QPixmap>
+
+#include "app/CToolState.h"
+#include "charedit/CadCommands.h"
+#include "framework/CCmdTarget.h"
 
 namespace zq {
 namespace {
@@ -63,15 +67,15 @@ QIcon ToolIcon(int id) {
   QPen pen(QColor(30, 30, 30), 1.6);
   g.setPen(pen);
   switch (id) {
-    case 32814:  // zoom
+    case kToolZoom:
       g.drawEllipse(QRectF(3, 3, 10, 10));
       g.drawLine(QPointF(12, 12), QPointF(17, 17));
       break;
-    case 32775:  // mark
+    case kToolMark:
       g.setPen(QPen(QColor(30, 30, 30), 1.2, Qt::DashLine));
       g.drawRect(QRectF(3, 3, 14, 14));
       break;
-    case 32776: {  // pen
+    case kToolPen: {
       QPainterPath p;
       p.moveTo(4, 16);
       p.lineTo(6, 11);
@@ -82,24 +86,24 @@ QIcon ToolIcon(int id) {
       g.drawPath(p);
       break;
     }
-    case 32777: g.drawLine(QPointF(3, 17), QPointF(17, 3)); break;
-    case 32778: g.drawRect(QRectF(3, 5, 14, 10)); break;
-    case 32779: g.setBrush(QColor(30, 30, 30)); g.drawRect(QRectF(3, 5, 14, 10)); break;
-    case 32780: g.drawEllipse(QRectF(3, 4, 14, 12)); break;
-    case 32786: g.setBrush(QColor(30, 30, 30)); g.drawEllipse(QRectF(3, 4, 14, 12)); break;
-    case 32781: {  // paint bucket
+    case kToolLine: g.drawLine(QPointF(3, 17), QPointF(17, 3)); break;
+    case kToolBox: g.drawRect(QRectF(3, 5, 14, 10)); break;
+    case kToolBoxFill: g.setBrush(QColor(30, 30, 30)); g.drawRect(QRectF(3, 5, 14, 10)); break;
+    case kToolCircle: g.drawEllipse(QRectF(3, 4, 14, 12)); break;
+    case kToolCircleFill: g.setBrush(QColor(30, 30, 30)); g.drawEllipse(QRectF(3, 4, 14, 12)); break;
+    case kToolPaint: {  // paint bucket
       g.drawRect(QRectF(4, 7, 9, 9));
       g.setBrush(QColor(40, 90, 200));
       g.drawEllipse(QRectF(13, 12, 4, 5));
       break;
     }
-    case 32852:  // palette
+    case kToolPalette:
       for (int i = 0; i < 4; ++i) {
         g.setBrush(QColor::fromHsv(i * 80, 200, 230));
         g.drawRect(QRectF(2 + (i % 2) * 8, 2 + (i / 2) * 8, 7, 7));
       }
       break;
-    case 32875: {  // colour change: one swatch shifts onto another
+    case kToolColorChange: {  // colour change: one swatch shifts onto another
       g.setBrush(QColor(220, 60, 60));
       g.drawRect(QRectF(2, 3, 7, 7));
       g.setBrush(QColor(60, 120, 220));
@@ -108,7 +112,7 @@ QIcon ToolIcon(int id) {
       Arrow(g, QPointF(9, 7), QPointF(14, 9));
       break;
     }
-    case 33039: {  // hand: a palm with four fingers and a thumb
+    case kToolHand: {  // hand: a palm with four fingers and a thumb
       QPainterPath p;
       p.moveTo(6, 18);
       p.lineTo(4, 11);
@@ -132,7 +136,7 @@ QIcon ToolIcon(int id) {
       g.drawPath(p);
       break;
     }
-    case 33105: {  // reorder: two cells change places
+    case kToolReorder: {  // reorder: two cells change places
       g.setBrush(QColor(200, 200, 200));
       g.drawRect(QRectF(2, 2, 7, 7));
       g.setBrush(QColor(90, 90, 90));
@@ -144,59 +148,61 @@ QIcon ToolIcon(int id) {
       g.drawLine(QPointF(4, 15), QPointF(4, 11));
       break;
     }
-    case 33104: g.setBrush(QColor(150, 150, 150)); g.drawRect(QRectF(5, 4, 10, 7)); g.drawRect(QRectF(3, 11, 14, 5)); break;
-    case 32832:  // vertical flip: a triangle mirrored across a horizontal axis
+    case kToolStamp: g.setBrush(QColor(150, 150, 150)); g.drawRect(QRectF(5, 4, 10, 7)); g.drawRect(QRectF(3, 11, 14, 5)); break;
+    case ID_CAD_VFLIP:  // vertical flip: a triangle mirrored across a horizontal axis
       Mirror(g, false);
       break;
-    case 32833:  // horizontal flip
+    case ID_CAD_HFLIP:
       Mirror(g, true);
       break;
-    case 32834: Turn(g, 90); break;
-    case 32835: Turn(g, 180); break;
-    case 32836: Turn(g, 270); break;
-    case 33100: case 33101: case 33102: {  // fixed layout: the followed window at the right
+    case ID_CAD_ROT90: Turn(g, 90); break;
+    case ID_CAD_ROT180: Turn(g, 180); break;
+    case ID_CAD_ROT270: Turn(g, 270); break;
+    case kCmdFixedLayoutFirst:
+    case kCmdFixedLayoutFirst + 1:
+    case kCmdFixedLayoutLast: {  // fixed layout: the followed window at the right
       g.drawRect(QRectF(2, 3, 16, 14));
-      g.setBrush(id == 33100 ? QColor(220, 90, 90) : id == 33101 ? QColor(80, 160, 80) : QColor(80, 110, 220));
+      g.setBrush(id == kCmdFixedLayoutFirst ? QColor(220, 90, 90) : id == kCmdFixedLayoutFirst + 1 ? QColor(80, 160, 80) : QColor(80, 110, 220));
       g.drawRect(QRectF(8, 3, 10, 14));
       g.setBrush(Qt::NoBrush);
       // Character windows show a grid cell, screens a map of cells, OBJs a sprite outline.
-      if (id == 33100) g.drawRect(QRectF(10, 7, 6, 6));
-      if (id == 33101) {
+      if (id == kCmdFixedLayoutFirst) g.drawRect(QRectF(10, 7, 6, 6));
+      if (id == kCmdFixedLayoutFirst + 1) {
         g.drawLine(QPointF(13, 3), QPointF(13, 17));
         g.drawLine(QPointF(8, 10), QPointF(18, 10));
       }
-      if (id == 33102) g.drawEllipse(QRectF(10, 6, 6, 8));
+      if (id == kCmdFixedLayoutLast) g.drawEllipse(QRectF(10, 6, 6, 8));
       break;
     }
-    case 57600:  // new: a sheet with a folded corner
+    case ID_FILE_NEW:  // new: a sheet with a folded corner
       g.setBrush(Qt::white);
       g.drawPolygon(QPolygonF({QPointF(4, 2), QPointF(12, 2), QPointF(16, 6), QPointF(16, 18), QPointF(4, 18)}));
       g.drawLine(QPointF(12, 2), QPointF(12, 6));
       g.drawLine(QPointF(12, 6), QPointF(16, 6));
       break;
-    case 57601:  // open: a folder
+    case ID_FILE_OPEN:  // open: a folder
       g.setBrush(QColor(235, 200, 90));
       g.drawPolygon(QPolygonF({QPointF(2, 5), QPointF(7, 5), QPointF(9, 7), QPointF(17, 7), QPointF(17, 16), QPointF(2, 16)}));
       break;
-    case 57603:  // save: a disk
+    case ID_FILE_SAVE:  // save: a disk
       g.setBrush(QColor(70, 100, 170));
       g.drawRect(QRectF(3, 3, 14, 14));
       g.setBrush(Qt::white);
       g.drawRect(QRectF(6, 3, 8, 5));
       g.drawRect(QRectF(5, 11, 10, 6));
       break;
-    case 57635:  // cut: scissors
+    case ID_EDIT_CUT:  // cut: scissors
       g.drawEllipse(QRectF(3, 12, 5, 5));
       g.drawEllipse(QRectF(12, 12, 5, 5));
       g.drawLine(QPointF(7, 13), QPointF(14, 2));
       g.drawLine(QPointF(13, 13), QPointF(6, 2));
       break;
-    case 57634:  // copy: two sheets
+    case ID_EDIT_COPY:  // copy: two sheets
       g.setBrush(Qt::white);
       g.drawRect(QRectF(3, 2, 9, 11));
       g.drawRect(QRectF(8, 7, 9, 11));
       break;
-    case 57637:  // paste: a sheet on a clipboard
+    case ID_EDIT_PASTE:  // paste: a sheet on a clipboard
       g.setBrush(QColor(190, 150, 100));
       g.drawRect(QRectF(3, 3, 12, 15));
       g.setBrush(Qt::white);
@@ -204,9 +210,9 @@ QIcon ToolIcon(int id) {
       g.setBrush(QColor(120, 120, 120));
       g.drawRect(QRectF(6, 1.5, 6, 3));
       break;
-    case 57643:  // undo: an arrow turning back
-    case 57644: {  // redo
-      const bool back = id == 57643;
+    case ID_EDIT_UNDO:  // undo: an arrow turning back
+    case ID_EDIT_REDO: {
+      const bool back = id == ID_EDIT_UNDO;
       QPainterPath p;
       p.moveTo(back ? 16 : 4, 16);
       p.cubicTo(back ? 16 : 4, 7, back ? 10 : 10, 6, back ? 5 : 15, 7);
@@ -214,14 +220,14 @@ QIcon ToolIcon(int id) {
       Arrow(g, QPointF(back ? 8 : 12, 7), QPointF(back ? 4 : 16, 7));
       break;
     }
-    case 32819: {  // eyedropper
+    case kCmdEyedropperMode: {
       g.drawLine(QPointF(4, 16), QPointF(13, 7));
       g.setBrush(QColor(30, 30, 30));
       g.drawEllipse(QRectF(12, 3, 5, 5));
       break;
     }
-    case 32794: g.drawRect(QRectF(3, 3, 14, 14)); g.drawLine(QPointF(10, 3), QPointF(10, 17)); g.drawLine(QPointF(3, 10), QPointF(17, 10)); break;
-    case 32789:  // grid
+    case kCmdMarkMode: g.drawRect(QRectF(3, 3, 14, 14)); g.drawLine(QPointF(10, 3), QPointF(10, 17)); g.drawLine(QPointF(3, 10), QPointF(17, 10)); break;
+    case ID_VIEW_GRID:  // grid
       g.setPen(QPen(QColor(0, 150, 0), 1));
       for (int i = 3; i <= 17; i += 7) {
         g.drawLine(QPointF(i, 3), QPointF(i, 17));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "chardata/AcgFile.h"
 #include "chardata/AcgTrailer.h"
 #include "chardata/CCharBank.h"
 #include "common/AtomicFile.h"
@@ -304,7 +305,7 @@ TEST_F(AcgFile, MissingFilesUnknownExtensionsAndFailedWrites) {
 
   m_platform->ClearMessages();
   std::string nowhere = PathOf("no-such-folder/x.acg");
-  EXPECT_EQ(bank.WriteAcg(nowhere), 0);
+  EXPECT_EQ(WriteAcgFile(bank, nowhere), 0);
   ASSERT_EQ(m_platform->Messages().size(), 1u);
   EXPECT_NE(m_platform->LastMessage().find("x.acg"), std::string::npos);
   EXPECT_NE(m_platform->LastMessage().find("No such file"), std::string::npos);
@@ -316,7 +317,7 @@ TEST_F(AcgFile, BanksThatCannotBeStoredAreNotWritten) {
   bank.Attr(4, 4).SetEightBit();  // a row with more storage than the file allows
   std::string path = PathOf("keep.acg");
   Put("keep.acg", Bytes{1, 2, 3});
-  EXPECT_EQ(bank.WriteAcg(path), 0);
+  EXPECT_EQ(WriteAcgFile(bank, path), 0);
   EXPECT_FALSE(m_platform->Messages().empty());
   EXPECT_EQ(Get(path), (Bytes{1, 2, 3}));  // the old file stays
 

@@ -7,9 +7,11 @@
 #include <functional>
 #include <vector>
 
+#include "chardata/BitmapImport.h"
 #include "chardata/BitmapImportSource.h"
 #include "chardata/CCharBank.h"
 #include "framework/CScriptedPlatform.h"
+#include "support/TempFolder.h"
 
 namespace zq {
 namespace {
@@ -114,18 +116,7 @@ Bytes EncodeRle(int width, int height, bool four, const std::function<uint32_t(i
 
 class BitmapImportTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "zq-bmp-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    m_dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
-
-  std::string Put(const std::string& name, const Bytes& data) const {
-    std::string path = (m_dir / name).string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), data.size());
-    return path;
-  }
+  std::string Put(const std::string& name, const Bytes& data) const { return m_folder.Put(name, data); }
   // The bank pixels of the first `w` x `h` pixels, row by row.
   static std::vector<int> Pixels(const CCharBank& bank, int w, int h) {
     std::vector<int> v;
@@ -135,7 +126,7 @@ protected:
   }
 
   ScopedScriptedPlatform m_platform;
-  fs::path m_dir;
+  test::TempFolder m_folder{"zq-bmp"};
 };
 
 // 300 x 10 at 24 bits: the colour of (x, y) is listed at position y x 7 + x mod 7.
@@ -249,7 +240,7 @@ TEST_F(BitmapImportTest, FourBitImagesWrapInRowsOfThirtyTwo) {
 
 TEST_F(BitmapImportTest, MissingFilesAndFilesWithoutTheLetters) {
   CCharBank bank;
-  std::string missing = (m_dir / "none.bmp").string();
+  std::string missing = m_folder.PathOf("none.bmp");
   EXPECT_EQ(bank.ImportBitmapFile(missing, false, false, 3, nullptr), 0);
   EXPECT_EQ(m_platform->LastMessage(), "[" + missing + "] is not found.\n");
 
@@ -469,7 +460,7 @@ TEST_F(BitmapImportTest, ScrambledHeadersAreReadSafelyOrRefused) {
     ++read;
     CCharBank bank;
     ASSERT_EQ(bank.CreateBank(32, 32, 8, kBankFullEightBit), 1);
-    ASSERT_EQ(bank.ImportUpTo256(src, true, next() % 2 == 0, nullptr), 1);
+    ASSERT_EQ(ImportBitmapImage(bank, src, true, next() % 2 == 0, nullptr), 1);
     CCharCanvas grey;
     if (int64_t(src.Width()) * src.Height() <= 1 << 20 && grey.Create(src.Width(), src.Height(), 1, 8, 0)) {
       ASSERT_EQ(grey.ImportGray(b.data(), b.size(), kGreys), 1);

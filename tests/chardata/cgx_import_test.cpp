@@ -10,6 +10,7 @@
 #include "chardata/CCharBank.h"
 #include "chardata/CgxImport.h"
 #include "framework/CScriptedPlatform.h"
+#include "support/TempFolder.h"
 
 namespace zq {
 namespace {
@@ -18,15 +19,8 @@ namespace fs = std::filesystem;
 
 class CgxImportTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "zq-cgximport-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    m_dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
-
   std::string Touch(const std::string& name, size_t size = 0) const {
-    fs::path p = m_dir / name;
+    fs::path p = m_folder.Dir() / name;
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << std::string(size, '\0');
     return p.string();
@@ -42,7 +36,7 @@ protected:
   }
 
   ScopedScriptedPlatform m_platform;
-  fs::path m_dir;
+  test::TempFolder m_folder{"zq-cgximport"};
 };
 
 TEST_F(CgxImportTest, BrowseFillsColorFromTheCharacterFile) {
@@ -136,10 +130,10 @@ TEST_F(CgxImportTest, ImportCharacterFileDispatchesAndReports) {
   for (size_t n : {size_t(10), size_t(0x10100 + 5000)}) {
     m_platform->ClearMessages();
     EXPECT_EQ(ImportCharacterFile(bank, Touch("bad.cgx", n), options), 0) << n;
-    EXPECT_EQ(m_platform->LastMessage(), (m_dir / "bad.cgx").string() + "\n\n" + CCharBank::kMsgUnknownFormat) << n;
+    EXPECT_EQ(m_platform->LastMessage(), m_folder.PathOf("bad.cgx") + "\n\n" + CCharBank::kMsgUnknownFormat) << n;
   }
   m_platform->ClearMessages();
-  std::string missing = (m_dir / "gone.cgx").string();
+  std::string missing = m_folder.PathOf("gone.cgx");
   EXPECT_EQ(ImportCharacterFile(bank, missing, options), 0);
   EXPECT_EQ(m_platform->LastMessage(), "[" + missing + "] is not found.\n");
 

@@ -102,7 +102,7 @@ TEST_F(CgxFileTest, DocumentedCellsAndValues) {
   Bytes file = MakeCgx(kLayouts[1], [](int f, int x, int /*y*/) { return f == 0 ? x : f == 512 ? 9 : f == 511 ? 4 : 0; },
                        [](int f) { return uint8_t(f == 0 ? 0x25 : 0); }, "");
   CCharBank bank;
-  ASSERT_EQ(bank.ReadCgx(Put("b.cgx", file)), 2);
+  ASSERT_EQ(ReadCgxFile(bank, Put("b.cgx", file)), 2);
   EXPECT_EQ(bank.GetCharPalette(0, 0), 5);
   EXPECT_EQ(bank.GetPixel(3, 0), 0x53);
   EXPECT_EQ(bank.GetPixel(16 * 8, 0), 9);        // file character 512 is cell (16, 0)

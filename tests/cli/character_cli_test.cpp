@@ -6,18 +6,13 @@
 #include "framework/CScriptedPlatform.h"
 #include "common/AtomicFile.h"
 #include "common/PngFile.h"
+#include "support/TempFolder.h"
 
 using namespace zq;
 
-namespace {
-std::string TempDir() {
-  char t[] = "/tmp/zqcliXXXXXX";
-  return ::mkdtemp(t);
-}
-}  // namespace
-
 TEST(ZqcadCharacters, InfoCountsTheKindsOfCharacters) {
-  std::string dir = TempDir();
+  test::TempFolder folder{"zqcli"};
+  std::string dir = folder.Path();
   ScopedScriptedPlatform platform;
   CCadDoc doc;
   ASSERT_TRUE(doc.CreateNew(3));  // columns 0-15 8-bit, the rest empty
@@ -28,7 +23,8 @@ TEST(ZqcadCharacters, InfoCountsTheKindsOfCharacters) {
 }
 
 TEST(ZqcadCharacters, ConvertWritesTheTrailerAndKeepsTheCharacters) {
-  std::string dir = TempDir();
+  test::TempFolder folder{"zqcli"};
+  std::string dir = folder.Path();
   ScopedScriptedPlatform platform;
   CCadDoc doc;
   ASSERT_TRUE(doc.CreateNew(2));
@@ -46,7 +42,8 @@ TEST(ZqcadCharacters, ConvertWritesTheTrailerAndKeepsTheCharacters) {
 }
 
 TEST(ZqcadCharacters, ErrorsGoToStandardErrorWithTheFixedTexts) {
-  std::string dir = TempDir();
+  test::TempFolder folder{"zqcli"};
+  std::string dir = folder.Path();
   CliResult missing = RunZqcad({"info", dir + "/none.acg"}, dir);
   EXPECT_NE(missing.status, 0);
   EXPECT_EQ(missing.err, "[" + dir + "/none.acg] is not found.\n");
@@ -94,7 +91,8 @@ Bytes Bitmap24(int w, int h, uint32_t rgb) {
 }  // namespace
 
 TEST(ZqcadCharacters, CgxRoundTripAndBitmapImport) {
-  std::string dir = TempDir();
+  test::TempFolder folder{"zqcli"};
+  std::string dir = folder.Path();
   {
     ScopedScriptedPlatform platform;
     CCadDoc doc;
@@ -119,7 +117,8 @@ TEST(ZqcadCharacters, CgxRoundTripAndBitmapImport) {
 }
 
 TEST(ZqcadCharacters, RenderWritesTheViewsPicture) {
-  std::string dir = TempDir();
+  test::TempFolder folder{"zqcli"};
+  std::string dir = folder.Path();
   {
     ScopedScriptedPlatform platform;
     CCadDoc doc;

@@ -6,12 +6,13 @@
 #include "CliRun.h"
 #include "common/AtomicFile.h"
 #include "framework/ReadDocumentFile.h"
+#include "support/TempFolder.h"
 
 using namespace zq;
 
 TEST(ZqcadNamedRefusals, CharacterAndScreenFiles) {
-  char t[] = "/tmp/zqnamedcliXXXXXX";
-  const std::string dir = ::mkdtemp(t);
+  test::TempFolder folder{"zqnamedcli"};
+  const std::string dir = folder.Path();
   const std::pair<const char*, Bytes> files[] = {
       {"empty.acg", Bytes{}}, {"junk.acg", Bytes(100, 0x11)}, {"empty.asc", Bytes{}}, {"junk.asc", Bytes(100, 0x11)}};
   for (const auto& [name, bytes] : files) {

@@ -8,15 +8,12 @@
 #include "common/PngFile.h"
 #include "framework/CScriptedPlatform.h"
 #include "obj/CObjDoc.h"
+#include "support/TempFolder.h"
 
 using namespace zq;
 
 namespace {
 
-std::string ObjTempDir() {
-  char t[] = "/tmp/zqobjcliXXXXXX";
-  return ::mkdtemp(t);
-}
 
 // A character file whose character 1 has colour 3 at (0, 0), and an OBJ file linked to it with
 // that character at the origin of sequence 1.
@@ -39,7 +36,8 @@ void MakeFiles(const std::string& dir) {
 }  // namespace
 
 TEST(ZqcadObj, InfoDescribesSequencesAndAnimations) {
-  std::string dir = ObjTempDir();
+  test::TempFolder folder{"zqobjcli"};
+  std::string dir = folder.Path();
   MakeFiles(dir);
   CliResult r = RunZqcad({"info", dir + "/sprites.aob"}, dir);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -51,7 +49,8 @@ TEST(ZqcadObj, InfoDescribesSequencesAndAnimations) {
 }
 
 TEST(ZqcadObj, RenderDrawsTheSequenceWithItsLinkedCharacters) {
-  std::string dir = ObjTempDir();
+  test::TempFolder folder{"zqobjcli"};
+  std::string dir = folder.Path();
   MakeFiles(dir);
   CliResult r = RunZqcad({"render", dir + "/sprites.aob", dir + "/out.png", "--seq", "1", "--zoom", "2"}, dir);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -84,7 +83,8 @@ TEST(ZqcadObj, RenderDrawsTheSequenceWithItsLinkedCharacters) {
 }
 
 TEST(ZqcadObj, ConvertReadsLegacyFilesAndRewritesAob) {
-  std::string dir = ObjTempDir();
+  test::TempFolder folder{"zqobjcli"};
+  std::string dir = folder.Path();
   Bytes legacy(9232, 0);
   legacy[256 * 1 + 0] = 0x21;  // legacy sequence 1, cell 0: character 0x21, used, palette 3
   legacy[256 * 1 + 1] = 0x83;

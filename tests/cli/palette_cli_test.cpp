@@ -4,15 +4,12 @@
 #include "CliRun.h"
 #include "common/AtomicFile.h"
 #include "common/ByteOrder.h"
+#include "support/TempFolder.h"
 
 using namespace zq;
 
 namespace {
 
-std::string TempDir() {
-  char t[] = "/tmp/zqclipalXXXXXX";
-  return ::mkdtemp(t);
-}
 
 std::string WriteWords(const std::string& path, size_t words, uint16_t (*f)(size_t), size_t extra = 0) {
   Bytes b(words * 2 + extra, 0xAB);
@@ -22,7 +19,8 @@ std::string WriteWords(const std::string& path, size_t words, uint16_t (*f)(size
 }
 
 TEST(ZqcadPalettes, InfoListsTheSixteenPalettesInWords) {
-  std::string dir = TempDir();
+  test::TempFolder folder{"zqclipal"};
+  std::string dir = folder.Path();
   WriteWords(dir + "/p.dcl", 256, [](size_t i) { return uint16_t(i == 17 ? 0x8123 : i); });
   CliResult r = RunZqcad({"info", dir + "/p.dcl"}, dir);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -35,7 +33,8 @@ TEST(ZqcadPalettes, InfoListsTheSixteenPalettesInWords) {
 }
 
 TEST(ZqcadPalettes, InfoOnShortFiles) {
-  std::string dir = TempDir();
+  test::TempFolder folder{"zqclipal"};
+  std::string dir = folder.Path();
   WriteWords(dir + "/s.acl", 255, [](size_t) { return uint16_t(0x1F); }, 1);
   CliResult acl = RunZqcad({"info", dir + "/s.acl"}, dir);
   ASSERT_EQ(acl.status, 0) << acl.err;
@@ -50,7 +49,8 @@ TEST(ZqcadPalettes, InfoOnShortFiles) {
 }
 
 TEST(ZqcadPalettes, ConvertColAndDclToAcl) {
-  std::string dir = TempDir();
+  test::TempFolder folder{"zqclipal"};
+  std::string dir = folder.Path();
   std::string col = WriteWords(dir + "/in.col", 256, [](size_t i) { return uint16_t(i * 0x81); }, 100);
   CliResult r = RunZqcad({"convert", col, dir + "/out.acl"}, dir);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -69,7 +69,8 @@ TEST(ZqcadPalettes, ConvertColAndDclToAcl) {
 }
 
 TEST(ZqcadPalettes, ErrorsUseTheFixedTexts) {
-  std::string dir = TempDir();
+  test::TempFolder folder{"zqclipal"};
+  std::string dir = folder.Path();
   CliResult missing = RunZqcad({"info", dir + "/none.acl"}, dir);
   EXPECT_NE(missing.status, 0);
   EXPECT_EQ(missing.err, dir + "/none.acl\n\nPalette is not found in the file or the registry.\n");

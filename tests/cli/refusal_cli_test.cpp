@@ -9,15 +9,12 @@
 #include "framework/CScriptedPlatform.h"
 #include "framework/ReadDocumentFile.h"
 #include "obj/CObjDoc.h"
+#include "support/TempFolder.h"
 
 using namespace zq;
 
 namespace {
 
-std::string RefusalTempDir() {
-  char t[] = "/tmp/zqrefuseXXXXXX";
-  return ::mkdtemp(t);
-}
 
 Bytes SavedObj(const std::string& path) {
   ScopedScriptedPlatform platform;
@@ -41,7 +38,8 @@ Bytes SavedAcg(const std::string& path) {
 }  // namespace
 
 TEST(ZqcadRefusals, EveryRefusedFileIsNamedWithTheFixedText) {
-  const std::string dir = RefusalTempDir();
+  test::TempFolder folder{"zqrefuse"};
+  const std::string dir = folder.Path();
   Bytes aob = SavedObj(dir + "/good.aob");
   Bytes newer = aob;
   newer[newer.size() - 9] = '3';  // "ZQ-AOB03" at the end

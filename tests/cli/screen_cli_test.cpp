@@ -8,15 +8,12 @@
 #include "framework/CScriptedPlatform.h"
 #include "palette/PaletteColor.h"
 #include "screen/CScrDoc.h"
+#include "support/TempFolder.h"
 
 using namespace zq;
 
 namespace {
 
-std::string TempDir() {
-  char t[] = "/tmp/zqscrcliXXXXXX";
-  return ::mkdtemp(t);
-}
 
 ScrCell Cell(int character, int palette) {
   ScrCell c;
@@ -28,7 +25,8 @@ ScrCell Cell(int character, int palette) {
 // A character file whose character 1 is colour 5 throughout, a palette file whose entry 0x25
 // is pure red, and a 32 x 32 screen linked to them with character 1 in palette 2 at (1, 1).
 struct ScreenFiles {
-  std::string dir = TempDir();
+  test::TempFolder folder{"zqscrcli"};
+  std::string dir = folder.Path();
   std::string acg = dir + "/chars.acg";
   std::string acl = dir + "/colours.acl";
   std::string asc = dir + "/map.asc";
@@ -140,7 +138,8 @@ TEST(ZqcadScreens, RenderTakesTheGivenPalette) {
 }
 
 TEST(ZqcadScreens, ErrorsUseTheFixedTexts) {
-  const std::string dir = TempDir();
+  test::TempFolder folder{"zqscrcli"};
+  const std::string dir = folder.Path();
   CliResult missing = RunZqcad({"info", dir + "/none.asc"}, dir);
   EXPECT_NE(missing.status, 0);
   EXPECT_EQ(missing.err, "[" + dir + "/none.asc] is not found.\n");

@@ -7,14 +7,11 @@
 
 #include "common/AtomicFile.h"
 #include "common/PathRules.h"
+#include "support/TempFolder.h"
 
 using namespace zq;
 
 namespace {
-std::string MakeTempDir() {
-  char tmpl[] = "/tmp/zqpathsXXXXXX";
-  return ::mkdtemp(tmpl);
-}
 void Touch(const std::string& p) { std::ofstream(p) << "x"; }
 }  // namespace
 
@@ -53,7 +50,8 @@ TEST(Paths, StoredLinksResolveBackToAbsolutePaths) {
 }
 
 TEST(Paths, ResolvingFindsAFileWhoseCaseDiffers) {
-  std::string dir = MakeTempDir();
+  test::TempFolder folder{"zqpaths"};
+  std::string dir = folder.Path();
   ::mkdir((dir + "/Pal").c_str(), 0755);
   Touch(dir + "/Pal/Colours.ACL");
   EXPECT_EQ(ResolveStoredPath(dir + "/a.acg", "pal\\colours.acl"), dir + "/Pal/Colours.ACL");
@@ -62,7 +60,8 @@ TEST(Paths, ResolvingFindsAFileWhoseCaseDiffers) {
 }
 
 TEST(AtomicFile, ReplacesTheFileAndLeavesNoTemporaryBehind) {
-  std::string dir = MakeTempDir();
+  test::TempFolder folder{"zqpaths"};
+  std::string dir = folder.Path();
   std::string p = dir + "/a.acg";
   ASSERT_TRUE(WriteFileAtomic(p, Bytes{1, 2, 3}));
   ASSERT_TRUE(WriteFileAtomic(p, Bytes{4, 5}));
@@ -79,7 +78,8 @@ TEST(AtomicFile, ReplacesTheFileAndLeavesNoTemporaryBehind) {
 }
 
 TEST(AtomicFile, AFailedSaveLeavesTheOldFileIntact) {
-  std::string dir = MakeTempDir();
+  test::TempFolder folder{"zqpaths"};
+  std::string dir = folder.Path();
   std::string p = dir + "/a.acg";
   ASSERT_TRUE(WriteFileAtomic(p, Bytes{9, 9}));
   std::string err;

@@ -19,18 +19,13 @@
 #include <utility>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace zq {
 namespace {
 
 class SettingsFile : public ::testing::Test {
 protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/zq-settings-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    m_dir = tmpl;
-  }
-  void TearDown() override { std::filesystem::remove_all(m_dir); }
-
   std::string Path(const std::string& name = "Corvalen/ZQ-ZTR-CHARACTER.ini") const {
     return m_dir + "/" + name;
   }
@@ -51,7 +46,8 @@ protected:
     return names;
   }
 
-  std::string m_dir;
+  test::TempFolder m_folder{"zq-settings"};
+  const std::string m_dir = m_folder.Path();
 };
 
 TEST_F(SettingsFile, AwkwardNamesAndValuesSurviveTheFile) {

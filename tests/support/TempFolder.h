@@ -27,6 +27,8 @@ public:
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& Dir() const { return m_dir; }
+  // The folder's path as text.
+  std::string Path() const { return m_dir.string(); }
   std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
   std::string Put(const std::string& name, const Bytes& data) const {
     std::string path = PathOf(name);
