@@ -2,8 +2,8 @@
 #include <string>
 
 #include "FuzzCommon.h"
-#include "chardata/CCharBank.h"
 #include "chardata/CgxFile.h"
+#include "chardata/CCharBank.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zq::ScopedScriptedPlatform platform;
@@ -11,9 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string link;
   zq::ReadCgxTrailer(file, link);
   zq::CCharBank bank;
-  if (bank.ReadCgxData(file)) {
+  if (DecodeCgxFile(bank, file)) {
     zq::Bytes out;
-    bank.EncodeCgx(out);
+    EncodeCgxFile(bank, out);
   }
   return 0;
 }

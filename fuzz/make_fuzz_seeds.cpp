@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "FuzzCommon.h"
+#include "chardata/AcgFile.h"
+#include "chardata/CgxFile.h"
 #include "chardata/BitmapImportSource.h"
 #include "chardata/CCharCanvas.h"
 #include "chardata/CCharClipboard.h"
@@ -57,9 +59,9 @@ void CharacterFiles() {
     if (!doc.CreateNew(kind)) continue;
     for (int i = 0; i < 64; ++i) doc.Bank().SetPixelEx(i, i / 2, i & 15, false);
     Bytes acg, cgx;
-    doc.Bank().EncodeAcg(acg);
+    EncodeAcgFile(doc.Bank(), acg);
     Put("acg", acg);
-    doc.Bank().EncodeCgx(cgx);
+    EncodeCgxFile(doc.Bank(), cgx);
     Put("cgx", cgx);
   }
 }

@@ -605,25 +605,4 @@ int CCharBank::RenderCharacter(CCharBank& target, int number, int kind) const {
   return 1;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Files: the encodings live in AcgFile, CgxFile, CharacterFile and BitmapImport.
-
-bool CCharBank::OpenForRead(const std::string& path, Bytes& data) { return ReadCharacterFileBytes(path, data); }
-
-int CCharBank::Load(const std::string& path) { return LoadCharacterFile(*this, path); }
-
-int CCharBank::Save(const std::string& path) { return SaveCharacterFile(*this, path); }
-
-int CCharBank::ReadAcgData(const Bytes& file, const std::string& path) { return DecodeAcgFile(*this, file, path); }
-
-int CCharBank::EncodeAcg(Bytes& out) { return EncodeAcgFile(*this, out); }
-
-int CCharBank::ReadCgxData(const Bytes& file) { return DecodeCgxFile(*this, file); }
-
-int CCharBank::EncodeCgx(Bytes& out) { return EncodeCgxFile(*this, out); }
-
-int CCharBank::ImportBitmapFile(const std::string& path, bool colours, bool wrap, int type, uint32_t* palette) {
-  return zq::ImportBitmapFile(*this, path, colours, wrap, type, palette);
-}
-
 }  // namespace zq

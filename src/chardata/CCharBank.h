@@ -53,22 +53,6 @@ public:
   // Palettes 0-7: colour c is the grey (c mod 4) x 0x555555.
   virtual void ResetColors();
 
-  // Files and imports for the callers that reach them through the bank; each one hands over to
-  // the function named (CharacterFile.h, AcgFile.h, CgxFile.h, BitmapImport.h).
-  // LoadCharacterFile / SaveCharacterFile: by extension, ".acg" or ".cgx".
-  virtual int Load(const std::string& path);
-  virtual int Save(const std::string& path);
-  // ReadCharacterFileBytes.
-  virtual bool OpenForRead(const std::string& path, Bytes& data);
-  // DecodeAcgFile / EncodeAcgFile.
-  int ReadAcgData(const Bytes& file, const std::string& path = std::string());
-  int EncodeAcg(Bytes& out);
-  // DecodeCgxFile / EncodeCgxFile.
-  int ReadCgxData(const Bytes& file);
-  int EncodeCgx(Bytes& out);
-  // ImportBitmapFile.
-  virtual int ImportBitmapFile(const std::string& path, bool colours, bool wrap, int type, uint32_t* palette = nullptr);
-
   // The character's file bytes: 32 for a 4-bit character (byte = odd pixel << 4 | even pixel
   // & 15), 64 for an 8-bit one, 0 for an empty slot. buffer holds 64 bytes.
   virtual int GetCharacterData(uint8_t* buffer, int column, int row) const;

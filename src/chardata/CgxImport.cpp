@@ -5,6 +5,8 @@
 
 #include "chardata/CCharBank.h"
 #include "chardata/CgxFile.h"
+#include "chardata/BitmapImport.h"
+#include "chardata/CharacterFile.h"
 #include "common/PathRules.h"
 #include "common/TextFormat.h"
 #include "framework/IPlatform.h"
@@ -16,7 +18,7 @@ int ImportCharacterFile(CCharBank& bank, const std::string& path, const Characte
                         uint32_t* palette) {
   int kind = 0;
   if (ExtensionIs(path, ".bmp")) {
-    kind = bank.ImportBitmapFile(path, options.colours, options.wrap, options.full ? 6 : 3, palette);
+    kind = ImportBitmapFile(bank, path, options.colours, options.wrap, options.full ? 6 : 3, palette);
   } else if (ExtensionIs(path, ".cgx")) {
     // The reader itself is silent about a wrong length; the missing file and read errors it
     // reports.
@@ -24,12 +26,12 @@ int ImportCharacterFile(CCharBank& bank, const std::string& path, const Characte
     uintmax_t size = std::filesystem::file_size(path, ec);
     Bytes file;
     if (ec || size <= kLargestCgxFile) {
-      if (!bank.OpenForRead(path, file)) return 0;
-      kind = bank.ReadCgxData(file);
+      if (!ReadCharacterFileBytes(path, file)) return 0;
+      kind = DecodeCgxFile(bank, file);
     }
     if (kind == 0) ReportUnknownFormat(path);
   } else if (ExtensionIs(path, ".acg")) {
-    kind = bank.Load(path);
+    kind = LoadCharacterFile(bank, path);
   } else {
     ShowMessage(Format("[%s] is not a character file that can be imported.", path.c_str()));
     return 0;

@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "chardata/AcgTrailer.h"
+#include "chardata/AcgFile.h"
+#include "chardata/BitmapImport.h"
+#include "chardata/CharacterFile.h"
 #include "chardata/CCharCondenser.h"
 #include "chardata/CCharPainter.h"
 #include "chardata/CEightBySixteenLayout.h"
@@ -118,7 +121,7 @@ bool CCadDoc::LoadInto(const std::string& path, std::unique_ptr<CCharBank>& bank
   Bytes probe;
   if (!ReadDocumentFile(path, probe)) return false;
   bank = std::make_unique<CCharBank>();
-  kind = bank->Load(path);
+  kind = LoadCharacterFile(*bank, path);
   if (kind != kBankFourBit && kind != kBankEightBit && kind != kBankFullEightBit) return false;
   std::string link;
   int version = 0;
@@ -149,7 +152,7 @@ bool CCadDoc::ReplaceFromFile(const std::string& path) {
 
 bool CCadDoc::ImportCharacters(const std::string& path) {
   auto bank = std::make_unique<CCharBank>();
-  int kind = bank->Load(path);
+  int kind = LoadCharacterFile(*bank, path);
   if (kind != kBankFourBit && kind != kBankEightBit && kind != kBankFullEightBit) return false;
   if (!TakeBank(std::move(bank), kind, m_services.palettes->CurrentPalettePath())) return false;
   TakeImportedName(path);
@@ -160,7 +163,7 @@ bool CCadDoc::ImportBitmap(const std::string& path, bool colours, bool wrap, boo
   IPaletteServices& palettes = *m_services.palettes;
   auto bank = std::make_unique<CCharBank>();
   PaletteSet list;
-  int kind = bank->ImportBitmapFile(path, colours, wrap, full ? kBankFullEightBit : kBankEightBit,
+  int kind = ImportBitmapFile(*bank, path, colours, wrap, full ? kBankFullEightBit : kBankEightBit,
                                     colours ? list.entries.data() : nullptr);
   if (kind != kBankFourBit && kind != kBankEightBit && kind != kBankFullEightBit) return false;
   // The bitmap's colours go into the current palette, without an undo step of its own.
@@ -180,7 +183,7 @@ CCharBank* CCadDoc::BankForFile(std::unique_ptr<CCharBank>& copy) {
 bool CCadDoc::SaveBankAs(const std::string& path) {
   std::unique_ptr<CCharBank> copy;
   CCharBank* bank = BankForFile(copy);
-  return bank && bank->Save(path);
+  return bank && SaveCharacterFile(*bank, path);
 }
 
 bool CCadDoc::EncodeFile(const std::string& path, Bytes& out) {
@@ -188,7 +191,7 @@ bool CCadDoc::EncodeFile(const std::string& path, Bytes& out) {
   if (!ExtensionIs(path, ".acg")) return false;
   std::unique_ptr<CCharBank> copy;
   CCharBank* bank = BankForFile(copy);
-  if (!bank || !bank->EncodeAcg(out)) return false;
+  if (!bank || !EncodeAcgFile(*bank, out)) return false;
   if (!AppendAcgTrailer(out, path, m_relatedPalette)) {
     ShowMessage(Format("%s\n\nThe related palette path is too long to be stored.", path.c_str()),
                 MB_OK | MB_ICONERROR);
@@ -1116,7 +1119,7 @@ void CCadDoc::Condense() {
     Bytes bytes;
     // The file holds the console's order.
     if (m_eightBySixteen && !CEightBySixteenLayout::Rearrange(copy, false)) return;
-    if (!copy.EncodeAcg(bytes)) return;
+    if (!EncodeAcgFile(copy, bytes)) return;
     if (!AppendAcgTrailer(bytes, target, m_relatedPalette)) {
       ShowMessage(Format("%s\n\nThe related palette path is too long to be stored.", target.c_str()),
                   MB_OK | MB_ICONERROR);

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <functional>
 
+#include "chardata/CgxFile.h"
+#include "chardata/CharacterFile.h"
 #include "app/CCadApp.h"
 #include "chardata/CCharBank.h"
 #include "framework/CDocTemplate.h"
@@ -70,9 +72,11 @@ struct Reader {
 
 const Reader kReaders[] = {
     {".acg", kLargestAcgFile, [](ReaderCaps& t, const std::string& p) { return t.app->OpenDocumentFile(p) != nullptr; }},
-    {".acg", kLargestAcgFile, [](ReaderCaps&, const std::string& p) { return CCharBank().Load(p) != 0; }},
+    {".acg", kLargestAcgFile, [](ReaderCaps&, const std::string& p) { CCharBank bank;
+     return LoadCharacterFile(bank, p) != 0; }},
     {".cgx", kLargestCgxFile, [](ReaderCaps& t, const std::string& p) { return t.app->OpenDocumentFile(p) != nullptr; }},
-    {".cgx", kLargestCgxFile, [](ReaderCaps&, const std::string& p) { return CCharBank().Load(p) != 0; }},
+    {".cgx", kLargestCgxFile, [](ReaderCaps&, const std::string& p) { CCharBank bank;
+     return LoadCharacterFile(bank, p) != 0; }},
     {".asc", kLargestAscFile, [](ReaderCaps& t, const std::string& p) { return t.app->OpenDocumentFile(p) != nullptr; }},
     {".scr", kLargestScrFile,
      [](ReaderCaps& t, const std::string& p) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "chardata/AcgFile.h"
+#include "chardata/CharacterFile.h"
 #include "chardata/AcgTrailer.h"
 #include "chardata/CCharBank.h"
 #include "common/AtomicFile.h"
@@ -41,7 +42,7 @@ protected:
   // What the character document saves: the bank's bytes and the trailer.
   std::string SaveDocument(CCharBank& bank, const std::string& name, const std::string& link) {
     Bytes data;
-    EXPECT_EQ(bank.EncodeAcg(data), 1);
+    EXPECT_EQ(EncodeAcgFile(bank, data), 1);
     EXPECT_TRUE(AppendAcgTrailer(data, link));
     return Put(name, data);
   }
@@ -54,7 +55,7 @@ TEST_F(AcgFile, NewFourBitDocumentHasTheDocumentedSizeAndTrailer) {
   CCharBank bank;
   ASSERT_EQ(bank.CreateBank(32, 32, 8, kBankFourBit), 1);
   Bytes data;
-  ASSERT_EQ(bank.EncodeAcg(data), 1);
+  ASSERT_EQ(EncodeAcgFile(bank, data), 1);
   ASSERT_TRUE(AppendAcgTrailer(data, PathOf("doc.acg"), PathOf("a.acl")));
   ASSERT_EQ(data.size(), 33831u);  // 32 768 + 1024 + 34 + 5
 
@@ -73,7 +74,7 @@ TEST_F(AcgFile, NewFourBitDocumentHasTheDocumentedSizeAndTrailer) {
 
   std::string path = Put("doc.acg", data);
   CCharBank back;
-  EXPECT_EQ(back.Load(path), 2);
+  EXPECT_EQ(LoadCharacterFile(back, path), 2);
   EXPECT_EQ(back.Kind(), 2);
   std::string link;
   int version = -1;
@@ -93,7 +94,7 @@ TEST_F(AcgFile, EightBitCharacterComesFirstWithItsSixtyFourBytes) {
   bank.SetPixelEx(8, 0, 0x91, false);
   bank.SetPixelEx(9, 0, 0x9E, false);
   Bytes data;
-  ASSERT_EQ(bank.EncodeAcg(data), 1);
+  ASSERT_EQ(EncodeAcgFile(bank, data), 1);
   ASSERT_EQ(data.size(), 32768u + 1024u);
   EXPECT_EQ(data[0], 0xC0);
   EXPECT_EQ(data[63], 0xC0 + 63);
@@ -118,7 +119,7 @@ TEST_F(AcgFile, EveryBankKindRoundTrips) {
     EXPECT_EQ(Get(path).size(), k.size) << k.kind;
 
     CCharBank back;
-    ASSERT_EQ(back.Load(path), k.readKind) << k.kind;
+    ASSERT_EQ(LoadCharacterFile(back, path), k.readKind) << k.kind;
     for (int r = 0; r < 32; ++r)
       for (int c = 0; c < 32; ++c) {
         ASSERT_EQ(back.Attr(c, r).bitMode, bank.Attr(c, r).bitMode) << k.kind;
@@ -144,7 +145,7 @@ TEST_F(AcgFile, BitModeAboveThreeReadsAsFourBit) {
   f[32768 + 1] = 0x17;  // bit mode 1: no bytes, pixels stay 0
   AppendVersion(f, "ZQ-ACG02");
   CCharBank bank;
-  ASSERT_EQ(bank.Load(Put("m.acg", f)), 2);
+  ASSERT_EQ(LoadCharacterFile(bank, Put("m.acg", f)), 2);
   EXPECT_EQ(bank.Attr(0, 0).bitMode, 2);
   EXPECT_EQ(bank.Attr(0, 0).palette, 7);
   EXPECT_EQ(bank.Attr(0, 0).colorCount, 16);
@@ -163,7 +164,7 @@ TEST_F(AcgFile, SizeThresholdPicksThePixelStream) {
   AppendVersion(small, "ZQ-ACG02");
   ASSERT_EQ(small.size(), 36864u);
   CCharBank a;
-  EXPECT_EQ(a.Load(Put("s.acg", small)), 2);
+  EXPECT_EQ(LoadCharacterFile(a, Put("s.acg", small)), 2);
   EXPECT_EQ(a.GetPixel(0, 0), 0x01);
 
   // 36 865 bytes: a 65 536-byte stream is wanted, which this file cannot give.
@@ -172,7 +173,7 @@ TEST_F(AcgFile, SizeThresholdPicksThePixelStream) {
   AppendVersion(large, "ZQ-ACG02");
   CCharBank b;
   const std::string l = Put("l.acg", large);
-  EXPECT_EQ(b.Load(l), 0);
+  EXPECT_EQ(LoadCharacterFile(b, l), 0);
   // A wrong size is refused, and the message names the file.
   EXPECT_EQ(m_platform->LastMessage(), l + "\n\n" + kMsgUnknownFormat);
 
@@ -182,7 +183,7 @@ TEST_F(AcgFile, SizeThresholdPicksThePixelStream) {
   AppendLink(full, "x\\y.acl");
   AppendVersion(full, "ZQ-ACG02");
   CCharBank c;
-  EXPECT_EQ(c.Load(Put("f.acg", full)), 6);
+  EXPECT_EQ(LoadCharacterFile(c, Put("f.acg", full)), 6);
   EXPECT_EQ(c.GetPixel(255, 255), 0x42);
   std::string link;
   int version;
@@ -196,7 +197,7 @@ TEST_F(AcgFile, VersionOneWithAndWithoutLink) {
   AppendLink(linked, "p.acl");
   AppendVersion(linked, "ZQ-ACG01");
   CCharBank a;
-  ASSERT_EQ(a.Load(Put("v1.acg", linked)), 2);
+  ASSERT_EQ(LoadCharacterFile(a, Put("v1.acg", linked)), 2);
   EXPECT_EQ(a.GetPixel(0, 0), 0x52);
   EXPECT_EQ(a.LegacyFooter()[0], 0);
   std::string link;
@@ -212,7 +213,7 @@ TEST_F(AcgFile, VersionOneWithAndWithoutLink) {
   plain.resize(32768 + 256 + 1024, 0x26);
   AppendVersion(plain, "ZQ-ACG01");
   CCharBank b;
-  ASSERT_EQ(b.Load(Put("v1b.acg", plain)), 2);
+  ASSERT_EQ(LoadCharacterFile(b, Put("v1b.acg", plain)), 2);
   EXPECT_EQ(b.GetPixel(0, 0), 0x64);
   EXPECT_EQ(b.Attr(5, 5).palette, 6);
   EXPECT_EQ(b.LegacyFooter()[255], 'T');
@@ -238,7 +239,7 @@ TEST_F(AcgFile, NewerVersionsAreRefusedWithTheirMessage) {
     AppendVersion(f, text);
     CCharBank bank;
     const std::string path = Put("n.acg", f);
-    EXPECT_EQ(bank.Load(path), 0) << text;
+    EXPECT_EQ(LoadCharacterFile(bank, path), 0) << text;
     EXPECT_EQ(m_platform->LastMessage(),
               path + "\n\nThis file was created using anewer version of ZQ-ZTR-CHARACTER.  Therefore it cannot be read.");
   }
@@ -277,7 +278,7 @@ TEST_F(AcgFile, MalformedFilesAreRefusedAndLeaveTheBankAlone) {
     bank.CreateBank(32, 32, 8, kBankFourBit);
     bank.PenDot(5, 5, 3, 3);
     const std::string path = Put("bad.acg", k.data);
-    EXPECT_EQ(bank.Load(path), 0) << k.name;
+    EXPECT_EQ(LoadCharacterFile(bank, path), 0) << k.name;
     EXPECT_EQ(m_platform->LastMessage(), path + "\n\n" + k.message) << k.name;
     EXPECT_EQ(bank.GetPixel(5, 5), 0x33) << k.name;
     std::string link;
@@ -289,18 +290,18 @@ TEST_F(AcgFile, MalformedFilesAreRefusedAndLeaveTheBankAlone) {
 TEST_F(AcgFile, MissingFilesUnknownExtensionsAndFailedWrites) {
   CCharBank bank;
   std::string missing = PathOf("none.acg");
-  EXPECT_EQ(bank.Load(missing), 0);
+  EXPECT_EQ(LoadCharacterFile(bank, missing), 0);
   EXPECT_EQ(m_platform->LastMessage(), "[" + missing + "] is not found.\n");
 
   m_platform->ClearMessages();
-  EXPECT_EQ(bank.Load(PathOf("x.bmp")), 0);
+  EXPECT_EQ(LoadCharacterFile(bank, PathOf("x.bmp")), 0);
   EXPECT_TRUE(m_platform->Messages().empty());
-  EXPECT_EQ(bank.Load(PathOf("x.cgx")), 0);  // the legacy reader has the same rule
+  EXPECT_EQ(LoadCharacterFile(bank, PathOf("x.cgx")), 0);  // the legacy reader has the same rule
   EXPECT_EQ(m_platform->LastMessage(), "[" + PathOf("x.cgx") + "] is not found.\n");
 
   bank.CreateBank(32, 32, 8, kBankFourBit);
   std::string upper = PathOf("UPPER.ACG");
-  EXPECT_EQ(bank.Save(upper), 1);  // the extension is compared without case
+  EXPECT_EQ(SaveCharacterFile(bank, upper), 1);  // the extension is compared without case
   EXPECT_EQ(Get(upper).size(), 33792u);  // the bank alone writes no trailer
 
   m_platform->ClearMessages();
@@ -324,7 +325,7 @@ TEST_F(AcgFile, BanksThatCannotBeStoredAreNotWritten) {
   CCharBank small;
   small.CreateBank(4, 4, 8, kBankFourBit);
   Bytes out;
-  EXPECT_EQ(small.EncodeAcg(out), 0);
+  EXPECT_EQ(EncodeAcgFile(small, out), 0);
   EXPECT_TRUE(out.empty());
 }
 

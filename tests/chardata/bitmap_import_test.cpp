@@ -139,7 +139,7 @@ TEST_F(BitmapImportTest, WideImageWithoutWrapFillsTheLeftHalfOfAnEightBitBank) {
   CCharBank bank;
   uint32_t palette[256];
   std::fill(palette, palette + 256, 0xDEADu);
-  ASSERT_EQ(bank.ImportBitmapFile(path, true, false, 3, palette), 3);
+  ASSERT_EQ(ImportBitmapFile(bank, path, true, false, 3, palette), 3);
   EXPECT_EQ(bank.Kind(), 3);
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
@@ -159,7 +159,7 @@ TEST_F(BitmapImportTest, WideImageWithWrapGoesToCellsInRowsOfSixteen) {
   s.width = 300, s.height = 10, s.bits = 24;
   std::string path = Put("wide.bmp", MakeBmp(s, WideColour));
   CCharBank bank;
-  ASSERT_EQ(bank.ImportBitmapFile(path, false, true, 3, nullptr), 3);
+  ASSERT_EQ(ImportBitmapFile(bank, path, false, true, 3, nullptr), 3);
   // 38 x 2 image cells; image cell k goes to bank cell (k mod 16, k div 16).
   for (int row = 0; row < 32; ++row)
     for (int column = 0; column < 32; ++column) {
@@ -186,7 +186,7 @@ TEST_F(BitmapImportTest, ColoursBeyondTheFirst256BecomeZero) {
   s.width = 260, s.height = 2, s.bits = 24;
   CCharBank bank;
   uint32_t palette[256];
-  ASSERT_EQ(bank.ImportBitmapFile(Put("many.bmp", MakeBmp(s, colour)), true, false, 6, palette), 6);
+  ASSERT_EQ(ImportBitmapFile(bank, Put("many.bmp", MakeBmp(s, colour)), true, false, 6, palette), 6);
   EXPECT_EQ(bank.GetPixel(255, 0), 255);
   EXPECT_EQ(bank.GetPixel(0, 1), 0);
   EXPECT_EQ(bank.GetPixel(1, 1), 3);
@@ -202,7 +202,7 @@ TEST_F(BitmapImportTest, IndexedImagesKeepTheirNumbersAndHandOutTheirTable) {
   CCharBank bank;
   uint32_t palette[256];
   std::fill(palette, palette + 256, 0xDEADu);
-  ASSERT_EQ(bank.ImportBitmapFile(Put("four.bmp", MakeBmp(s, index)), true, false, 3, palette), 2);
+  ASSERT_EQ(ImportBitmapFile(bank, Put("four.bmp", MakeBmp(s, index)), true, false, 3, palette), 2);
   EXPECT_EQ(bank.Attr(31, 31).bitMode, 2);  // a 4-bit bank
   EXPECT_EQ(bank.GetPixel(19, 8), int(index(19, 8)));
   EXPECT_EQ(bank.GetPixel(20, 8), 0);
@@ -215,12 +215,12 @@ TEST_F(BitmapImportTest, IndexedImagesKeepTheirNumbersAndHandOutTheirTable) {
   // With colours used 4 only four entries are listed; 1-bit images list none.
   s.used = 4;
   s.table.resize(4);
-  ASSERT_EQ(bank.ImportBitmapFile(Put("four4.bmp", MakeBmp(s, [](int, int) { return 1u; })), true, false, 3, palette), 2);
+  ASSERT_EQ(ImportBitmapFile(bank, Put("four4.bmp", MakeBmp(s, [](int, int) { return 1u; })), true, false, 3, palette), 2);
   EXPECT_NE(palette[3], 0u);
   EXPECT_EQ(palette[4], 0u);
   BmpShape mono;
   mono.width = 9, mono.height = 3, mono.bits = 1, mono.table = {0, Rgb(255, 255, 255)};
-  ASSERT_EQ(bank.ImportBitmapFile(Put("mono.bmp", MakeBmp(mono, [](int x, int) { return uint32_t(x & 1); })), true,
+  ASSERT_EQ(ImportBitmapFile(bank, Put("mono.bmp", MakeBmp(mono, [](int x, int) { return uint32_t(x & 1); })), true,
                                   false, 3, palette),
             2);
   EXPECT_EQ(bank.GetPixel(1, 2), 1);
@@ -232,7 +232,7 @@ TEST_F(BitmapImportTest, FourBitImagesWrapInRowsOfThirtyTwo) {
   s.width = 512, s.height = 8, s.bits = 4;
   CCharBank bank;
   std::string path = Put("strip.bmp", MakeBmp(s, [](int x, int) { return uint32_t((x / 8) % 16); }));
-  ASSERT_EQ(bank.ImportBitmapFile(path, false, true, 3, nullptr), 2);
+  ASSERT_EQ(ImportBitmapFile(bank, path, false, true, 3, nullptr), 2);
   EXPECT_EQ(bank.GetPixel(31 * 8, 0), 15);    // image cell 31
   EXPECT_EQ(bank.GetPixel(1 * 8, 8), 33 % 16);  // image cell 33 in bank cell (1, 1)
   EXPECT_EQ(bank.GetPixel(0, 16), 0);
@@ -241,15 +241,15 @@ TEST_F(BitmapImportTest, FourBitImagesWrapInRowsOfThirtyTwo) {
 TEST_F(BitmapImportTest, MissingFilesAndFilesWithoutTheLetters) {
   CCharBank bank;
   std::string missing = m_folder.PathOf("none.bmp");
-  EXPECT_EQ(bank.ImportBitmapFile(missing, false, false, 3, nullptr), 0);
+  EXPECT_EQ(ImportBitmapFile(bank, missing, false, false, 3, nullptr), 0);
   EXPECT_EQ(m_platform->LastMessage(), "[" + missing + "] is not found.\n");
 
   m_platform->ClearMessages();
   Bytes notBitmap(40, 0);
   PutLE16(notBitmap.data() + 28, 4);  // the bit count still chooses the bank
-  EXPECT_EQ(bank.ImportBitmapFile(Put("a.bmp", notBitmap), true, false, 3, nullptr), 2);
-  EXPECT_EQ(bank.ImportBitmapFile(Put("b.bmp", Bytes{'X'}), false, false, 3, nullptr), 3);
-  EXPECT_EQ(bank.ImportBitmapFile(Put("c.bmp", Bytes{}), false, false, 6, nullptr), 6);
+  EXPECT_EQ(ImportBitmapFile(bank, Put("a.bmp", notBitmap), true, false, 3, nullptr), 2);
+  EXPECT_EQ(ImportBitmapFile(bank, Put("b.bmp", Bytes{'X'}), false, false, 3, nullptr), 3);
+  EXPECT_EQ(ImportBitmapFile(bank, Put("c.bmp", Bytes{}), false, false, 6, nullptr), 6);
   EXPECT_TRUE(m_platform->Messages().empty());
   EXPECT_EQ(bank.IsBlank(), 1);
 }
@@ -323,7 +323,7 @@ TEST_F(BitmapImportTest, LyingHeadersAreRefusedWithAReason) {
     bank.PenDot(5, 5, 2, 3);
     m_platform->ClearMessages();
     std::string path = Put("bad.bmp", data);
-    EXPECT_EQ(bank.ImportBitmapFile(path, true, true, 3, nullptr), 0) << name;
+    EXPECT_EQ(ImportBitmapFile(bank, path, true, true, 3, nullptr), 0) << name;
     std::string prefix = "[" + path + "] cannot be imported.\n";
     ASSERT_EQ(m_platform->Messages().size(), 1u) << name;
     EXPECT_EQ(m_platform->LastMessage().compare(0, prefix.size(), prefix), 0) << name;
@@ -339,7 +339,7 @@ TEST_F(BitmapImportTest, OtherDepthsOrientationsAndCompressionsReadAlike) {
   auto bank = [&](const Bytes& file) {
     CCharBank b;
     uint32_t palette[256];
-    EXPECT_EQ(b.ImportBitmapFile(Put("v.bmp", file), true, false, 6, palette), 6);
+    EXPECT_EQ(ImportBitmapFile(b, Put("v.bmp", file), true, false, 6, palette), 6);
     std::vector<int> v = Pixels(b, w, h);
     v.insert(v.end(), palette, palette + 256);
     return v;
@@ -409,7 +409,7 @@ TEST_F(BitmapImportTest, CompressedDeltasAbsoluteRunsAndShortTables) {
   s.width = 4, s.height = 3, s.bits = 8, s.compression = 1, s.rows = &stream;
   s.table.assign(256, 0);
   CCharBank bank;
-  ASSERT_EQ(bank.ImportBitmapFile(Put("rle.bmp", MakeBmp(s, nullptr)), false, false, 6, nullptr), 6);
+  ASSERT_EQ(ImportBitmapFile(bank, Put("rle.bmp", MakeBmp(s, nullptr)), false, false, 6, nullptr), 6);
   EXPECT_EQ(Pixels(bank, 4, 3), (std::vector<int>{5, 5, 5, 5, 0, 0, 9, 9, 1, 2, 3, 7}));
 
   // A pixel offset that cuts the colour table short: the missing entries are black.
@@ -419,7 +419,7 @@ TEST_F(BitmapImportTest, CompressedDeltasAbsoluteRunsAndShortTables) {
   Bytes file = MakeBmp(t, [](int x, int) { return uint32_t(x); });
   PutLE32(file.data() + 46, 0);  // claims 256 entries; the offset leaves room for 2
   uint32_t palette[256];
-  ASSERT_EQ(bank.ImportBitmapFile(Put("short.bmp", file), true, false, 6, palette), 6);
+  ASSERT_EQ(ImportBitmapFile(bank, Put("short.bmp", file), true, false, 6, palette), 6);
   EXPECT_EQ(palette[0], 0x0000FFu);
   EXPECT_EQ(palette[1], 0x00FF00u);
   EXPECT_EQ(palette[2], 0u);

@@ -7,9 +7,10 @@
 #include <fstream>
 #include <functional>
 
+#include "chardata/CgxFile.h"
+#include "chardata/CharacterFile.h"
 #include "chardata/AcgTrailer.h"
 #include "chardata/CCharBank.h"
-#include "chardata/CgxFile.h"
 #include "common/AtomicFile.h"
 #include "framework/CScriptedPlatform.h"
 #include "framework/ReadDocumentFile.h"
@@ -77,7 +78,7 @@ TEST_F(CgxFileTest, EachDepthFillsTheCellsWithItsPalettes) {
     auto attribute = [&](int f) { return uint8_t(s.bits == 2 ? 0xF0 | (f & 3) : s.bits == 4 ? 0x20 | (f & 15) : 0x5A); };
     Bytes file = MakeCgx(s, [&](int f, int x, int y) { return Pattern(s.bits, f, x, y); }, attribute, kSigned);
     CCharBank bank;
-    ASSERT_EQ(bank.Load(Put("a.cgx", file)), s.bits == 8 ? 6 : 2) << s.bits;
+    ASSERT_EQ(LoadCharacterFile(bank, Put("a.cgx", file)), s.bits == 8 ? 6 : 2) << s.bits;
     EXPECT_EQ(bank.Kind(), s.bits == 2 ? 1 : s.bits == 4 ? 2 : 6);
     EXPECT_EQ(std::memcmp(bank.LegacyFooter(), kSigned.data(), kSigned.size()), 0);
 
@@ -117,9 +118,9 @@ TEST_F(CgxFileTest, UnchangedFilesAreWrittenBackByteForByte) {
     auto attribute = [&](int f) { return uint8_t(s.bits == 2 ? (f * 5) & 3 : s.bits == 4 ? (f * 3) & 15 : 0); };
     Bytes file = MakeCgx(s, [&](int f, int x, int y) { return Pattern(s.bits, f, x, y); }, attribute, kSigned);
     CCharBank bank;
-    ASSERT_NE(bank.Load(Put("in.cgx", file)), 0) << s.bits;
+    ASSERT_NE(LoadCharacterFile(bank, Put("in.cgx", file)), 0) << s.bits;
     std::string out = PathOf("OUT.CGX");  // the extension counts without regard to case
-    ASSERT_EQ(bank.Save(out), 1) << s.bits;
+    ASSERT_EQ(SaveCharacterFile(bank, out), 1) << s.bits;
     EXPECT_TRUE(Get(out) == file) << s.bits;
   }
   EXPECT_TRUE(m_platform->Messages().empty());
@@ -128,17 +129,17 @@ TEST_F(CgxFileTest, UnchangedFilesAreWrittenBackByteForByte) {
 TEST_F(CgxFileTest, TwoBitCharactersEditedWithOtherHighBits) {
   Bytes file = MakeCgx(kLayouts[0], [](int, int, int) { return 2; }, [](int f) { return uint8_t(f == 0 ? 3 : 1); }, "");
   CCharBank bank;
-  ASSERT_EQ(bank.Load(Put("c.cgx", file)), 2);
+  ASSERT_EQ(LoadCharacterFile(bank, Put("c.cgx", file)), 2);
   ASSERT_EQ(bank.GetPixel(0, 0), 14);
   // One pixel of character 0 drawn with colour 5 (bits 2-3 = 1): the character keeps its
   // majority value 3, and the pixel keeps its low bits.
   bank.SetPixel(1, 0, 5);
-  ASSERT_EQ(bank.Save(PathOf("c2.cgx")), 1);
+  ASSERT_EQ(SaveCharacterFile(bank, PathOf("c2.cgx")), 1);
   Bytes saved = Get(PathOf("c2.cgx"));
   EXPECT_EQ(saved[0x4100], 3);
   EXPECT_EQ(saved[0x4101], 1);
   CCharBank back;
-  ASSERT_EQ(back.Load(PathOf("c2.cgx")), 2);
+  ASSERT_EQ(LoadCharacterFile(back, PathOf("c2.cgx")), 2);
   EXPECT_EQ(back.GetPixel(1, 0), 13);
   EXPECT_EQ(back.GetPixel(0, 0), 14);
 }
@@ -163,8 +164,8 @@ TEST_F(CgxFileTest, FooterGetsTheSignatureOnlyWhenItLacksIt) {
     footer[200] = 'Z';
     Bytes file = MakeCgx(kLayouts[1], [](int, int, int) { return 0; }, [](int) { return uint8_t(0); }, footer);
     CCharBank bank;
-    ASSERT_EQ(bank.Load(Put("f.cgx", file)), 2) << k.name;
-    ASSERT_EQ(bank.Save(PathOf("g.cgx")), 1) << k.name;
+    ASSERT_EQ(LoadCharacterFile(bank, Put("f.cgx", file)), 2) << k.name;
+    ASSERT_EQ(SaveCharacterFile(bank, PathOf("g.cgx")), 1) << k.name;
     Bytes saved = Get(PathOf("g.cgx"));
     std::string written(saved.begin() + 0x8000, saved.begin() + 0x8100);
     if (k.signedAfter) {
@@ -177,7 +178,7 @@ TEST_F(CgxFileTest, FooterGetsTheSignatureOnlyWhenItLacksIt) {
   // A bank that never came from a CGX file starts from a zero footer.
   CCharBank fresh;
   fresh.CreateBank(32, 32, 8, kBankFourBit);
-  ASSERT_EQ(fresh.Save(PathOf("new.cgx")), 1);
+  ASSERT_EQ(SaveCharacterFile(fresh, PathOf("new.cgx")), 1);
   Bytes saved = Get(PathOf("new.cgx"));
   ASSERT_EQ(saved.size(), 0x8500u);
   EXPECT_EQ(std::string(saved.begin() + 0x8000, saved.begin() + 0x8021),
@@ -193,7 +194,7 @@ TEST_F(CgxFileTest, FilesOfOtherLengthsAreRefusedAndLeaveTheBank) {
     bank.PenDot(5, 5, 3, 3);
     m_platform->ClearMessages();
     const std::string path = Put("bad.cgx", Bytes(n, 0x11));
-    EXPECT_EQ(bank.Load(path), 0) << n;
+    EXPECT_EQ(LoadCharacterFile(bank, path), 0) << n;
     EXPECT_EQ(bank.GetPixel(5, 5), 0x33) << n;
     // Refused with the message that names the file.
     ASSERT_EQ(m_platform->Messages().size(), 1u) << n;
@@ -201,7 +202,7 @@ TEST_F(CgxFileTest, FilesOfOtherLengthsAreRefusedAndLeaveTheBank) {
   }
   CCharBank bank;
   std::string missing = PathOf("none.cgx");
-  EXPECT_EQ(bank.Load(missing), 0);
+  EXPECT_EQ(LoadCharacterFile(bank, missing), 0);
   EXPECT_EQ(m_platform->LastMessage(), "[" + missing + "] is not found.\n");
 }
 
@@ -210,10 +211,10 @@ TEST_F(CgxFileTest, BanksOfOtherKindsAreWrittenInTheLayoutTheyFit) {
   CCharBank four;
   four.CreateBank(32, 32, 8, kBankFourBit);
   four.PenDot(8 * 20 + 1, 8 * 3 + 2, 7, 9);
-  ASSERT_EQ(four.Save(PathOf("four.cgx")), 1);
+  ASSERT_EQ(SaveCharacterFile(four, PathOf("four.cgx")), 1);
   EXPECT_EQ(Get(PathOf("four.cgx")).size(), 0x8500u);
   CCharBank back;
-  ASSERT_EQ(back.Load(PathOf("four.cgx")), 2);
+  ASSERT_EQ(LoadCharacterFile(back, PathOf("four.cgx")), 2);
   EXPECT_EQ(back.GetPixel(8 * 20 + 1, 8 * 3 + 2), 0x79);
   EXPECT_EQ(back.GetCharPalette(20, 3), 7);
 
@@ -222,8 +223,8 @@ TEST_F(CgxFileTest, BanksOfOtherKindsAreWrittenInTheLayoutTheyFit) {
   CCharBank eight;
   eight.CreateBank(32, 32, 8, kBankEightBit);
   eight.SetPixel(8 * 15 + 7, 8 * 31 + 7, 0xC4);
-  ASSERT_EQ(eight.Save(PathOf("eight.cgx")), 1);
-  ASSERT_EQ(back.Load(PathOf("eight.cgx")), 6);
+  ASSERT_EQ(SaveCharacterFile(eight, PathOf("eight.cgx")), 1);
+  ASSERT_EQ(LoadCharacterFile(back, PathOf("eight.cgx")), 6);
   EXPECT_EQ(back.GetPixel(8 * 15 + 7, 8 * 31 + 7), 0xC4);
   EXPECT_EQ(back.Attr(20, 0).bitMode, 3);
 
@@ -234,17 +235,17 @@ TEST_F(CgxFileTest, BanksOfOtherKindsAreWrittenInTheLayoutTheyFit) {
   full.CreateBank(32, 32, 8, kBankFullEightBit);
   full.SetPixel(8 * 16, 8 * 31, 1);
   m_platform->ClearMessages();
-  EXPECT_EQ(full.Save(PathOf("eight.cgx")), 0);
+  EXPECT_EQ(SaveCharacterFile(full, PathOf("eight.cgx")), 0);
   EXPECT_NE(m_platform->LastMessage().find("row 31, columns 16 to 31"), std::string::npos);
   full.SetPixel(8 * 16, 8 * 31, 0);
   full.SetPixel(8 * 15, 8 * 31, 1);
-  EXPECT_EQ(full.Save(PathOf("full.cgx")), 1);
+  EXPECT_EQ(SaveCharacterFile(full, PathOf("full.cgx")), 1);
 
   CCharBank mixed;
   mixed.CreateBank(32, 32, 8, kBankFourBit);
   ASSERT_FALSE(mixed.ConvertCharacter(0, 0, 0).IsEmpty());
   m_platform->ClearMessages();
-  EXPECT_EQ(mixed.Save(PathOf("eight.cgx")), 0);
+  EXPECT_EQ(SaveCharacterFile(mixed, PathOf("eight.cgx")), 0);
   EXPECT_NE(m_platform->LastMessage().find("not both"), std::string::npos);
   EXPECT_TRUE(Get(PathOf("eight.cgx")) == before);
 }
@@ -254,7 +255,7 @@ TEST_F(CgxFileTest, ATrailerAfterTheDataIsSkippedAndItsLinkFound) {
   Bytes withTrailer = file;
   ASSERT_TRUE(AppendAcgTrailer(withTrailer, "pal\\a.acl"));
   CCharBank bank;
-  ASSERT_EQ(bank.Load(Put("t.cgx", withTrailer)), 2);
+  ASSERT_EQ(LoadCharacterFile(bank, Put("t.cgx", withTrailer)), 2);
   EXPECT_EQ(bank.GetPixel(8, 0), 9);  // file character 1: 2 x 4 + 1
   std::string link;
   ASSERT_TRUE(ReadCgxTrailer(withTrailer, link));
@@ -269,7 +270,7 @@ TEST_F(CgxFileTest, ATrailerAfterTheDataIsSkippedAndItsLinkFound) {
   Bytes lyingLength = withTrailer;
   PutLE32(lyingLength.data() + file.size() + 4, 0x7FFFFFFF);  // "LINK" claims more than there is
   for (const Bytes* bad : {&junk, &noEnd, &lyingLength}) {
-    EXPECT_EQ(bank.Load(Put("u.cgx", *bad)), 0);
+    EXPECT_EQ(LoadCharacterFile(bank, Put("u.cgx", *bad)), 0);
     EXPECT_FALSE(ReadCgxTrailer(*bad, link));
   }
 }

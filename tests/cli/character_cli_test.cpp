@@ -3,6 +3,7 @@
 
 #include "CliRun.h"
 #include "charedit/CCadDoc.h"
+#include "chardata/CharacterFile.h"
 #include "framework/CScriptedPlatform.h"
 #include "common/AtomicFile.h"
 #include "common/PngFile.h"
@@ -37,7 +38,7 @@ TEST(ZqcadCharacters, ConvertWritesTheTrailerAndKeepsTheCharacters) {
   // 32 768 pixel bytes, 1024 attributes, LINK with an empty path, VER and END.
   EXPECT_EQ(out.size(), 32768u + 1024u + 10u + 16u + 8u);
   CCharBank back;
-  ASSERT_EQ(back.Load(dir + "/out.acg"), 2);
+  ASSERT_EQ(LoadCharacterFile(back, dir + "/out.acg"), 2);
   EXPECT_EQ(back.GetPixel(3, 4), 0x53);
 }
 
