@@ -1,7 +1,6 @@
 // Opening a character or screen file that cannot be taken: the document is not opened and the
 // one message names the file, with the fixed text after it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "../charedit/CadTestServices.h"
 #include "charedit/CCadDoc.h"
@@ -10,15 +9,11 @@
 #include "framework/CScriptedPlatform.h"
 #include "framework/ReadDocumentFile.h"
 #include "screen/CScrDoc.h"
+#include "support/TempFolder.h"
 
 using namespace zq;
 
 namespace {
-
-std::string NamedRefusalDir() {
-  char t[] = "/tmp/zqnamedXXXXXX";
-  return ::mkdtemp(t);
-}
 
 // A valid version-2 character file of a new 4-bit document.
 Bytes GoodAcg(const std::string& dir) {
@@ -50,7 +45,8 @@ Bytes WithVersionText(Bytes file, const char* text) {
 TEST(NamedRefusals, CharacterAndScreenFilesNameTheFileTheyRefuse) {
   ScopedScriptedPlatform platform;
   test::CadTestServices app;
-  const std::string dir = NamedRefusalDir();
+  test::TempFolder folder("zq-named");
+  const std::string dir = folder.Path();
   const Bytes acg = GoodAcg(dir);
   const Bytes asc = GoodAsc(dir);
   struct Case {
