@@ -671,9 +671,17 @@ void CCharCanvas::CloneInto(CCharCanvas& target) const {
 
 int CCharCanvas::FillChecker(int cellWidth, int cellHeight, uint32_t colour1, uint32_t colour2) {
   if (!IsCreated() || m_bitCount != 24 || cellWidth <= 0 || cellHeight <= 0) return 0;
-  for (int y = 0; y < m_height; ++y)
+  // Two row patterns alternate band by band: draw each once, copy it to the rest of its bands.
+  for (int band = 0; band < 2 && band * cellHeight < m_height; ++band) {
+    const int y0 = band * cellHeight;
     for (int x = 0; x < m_width; ++x)
-      SetPixelRaw(x, y, int(((x / cellWidth + y / cellHeight) & 1) ? colour2 : colour1));
+      SetPixelRaw(x, y0, int(((x / cellWidth + band) & 1) ? colour2 : colour1));
+  }
+  const size_t rowBytes = size_t(m_width) * 3;
+  for (int y = 0; y < m_height; ++y) {
+    const int source = ((y / cellHeight) & 1) * cellHeight;
+    if (y != source) std::memcpy(Row(y), Row(source), rowBytes);
+  }
   return 1;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <set>
 #include <utility>
 
@@ -317,6 +319,15 @@ TEST(Canvas, PixelBlocksAndValueOperations) {
   EXPECT_EQ(checker.GetPixel(1, 1), 0xFF0000);
   EXPECT_EQ(checker.GetPixel(2, 1), 0x0000FF);
   EXPECT_EQ(checker.GetPixel(3, 3), 0xFF0000);
+  // Sizes that are no multiple of the cells, and a picture no taller than one band.
+  for (auto [w, h, cw, chh] : {std::array{37, 23, 10, 7}, std::array{5, 3, 2, 4}, std::array{9, 20, 3, 1}}) {
+    CCharCanvas odd;
+    ASSERT_TRUE(odd.Create(w, h, 1, 24, 0));
+    ASSERT_EQ(odd.FillChecker(cw, chh, 0x123456, 0xABCDEF), 1);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(odd.GetPixel(x, y), ((x / cw + y / chh) & 1) ? 0xABCDEF : 0x123456) << w << "x" << h << " " << x << "," << y;
+  }
 }
 
 TEST(Canvas, ClipboardCarriesThePackedBitmap) {
