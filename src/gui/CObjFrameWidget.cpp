@@ -151,6 +151,22 @@ void CObjFrameWidget::PlacementChanged() {
   if (p.left != 0 || p.top != 0) window->move(p.left, p.top);
 }
 
+void CObjFrameWidget::ShowFrameWindow(bool show) {
+  if (QWidget* window = SubWindow()) window->setVisible(show);
+}
+
+void CObjFrameWidget::MoveFrameWindow(const CRect& rect) {
+  QWidget* window = SubWindow();
+  if (!window || rect.right <= rect.left || rect.bottom <= rect.top) return;
+  window->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+CSize CObjFrameWidget::MainClientSize() const {
+  QWidget* window = SubWindow();
+  QWidget* area = window ? window->parentWidget() : nullptr;
+  return area ? CSize{area->width(), area->height()} : CSize{0, 0};
+}
+
 void CObjFrameWidget::ReportPlacement() {
   QWidget* window = SubWindow();
   if (!window || !m_frame) return;

@@ -54,6 +54,9 @@ public:
   void BarChanged() override;
   void FocusPane(int pane) override;
   void PlacementChanged() override;
+  void ShowFrameWindow(bool show) override;
+  void MoveFrameWindow(const CRect& rect) override;
+  CSize MainClientSize() const override;
 
 protected:
   bool event(QEvent* e) override;
