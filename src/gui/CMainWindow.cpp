@@ -476,7 +476,8 @@ void CMainWindow::FrameDestroying(CFrameWnd* frame) {
   auto it = m_subs.find(frame);
   if (it == m_subs.end()) return;
   QMdiSubWindow* sub = it->second;
-  if (auto* w = EditorViewWidget(sub->widget())) w->DetachView();
+  // Every pane of the window lets go of its view (an OBJ frame has its entry list too).
+  for (CViewWidget* w : sub->findChildren<CViewWidget*>()) w->DetachView();
   m_frames.erase(sub);
   m_subs.erase(it);
   sub->removeEventFilter(this);
