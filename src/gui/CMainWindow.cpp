@@ -476,7 +476,9 @@ void CMainWindow::FrameDestroying(CFrameWnd* frame) {
   auto it = m_subs.find(frame);
   if (it == m_subs.end()) return;
   QMdiSubWindow* sub = it->second;
-  // Every pane of the window lets go of its view (an OBJ frame has its entry list too).
+  // Every pane of the window lets go of its view (an OBJ frame has its entry list too), and
+  // an OBJ frame's window of the frame.
+  if (auto* o = qobject_cast<CObjFrameWidget*>(sub->widget())) o->FrameGone();
   for (CViewWidget* w : sub->findChildren<CViewWidget*>()) w->DetachView();
   m_frames.erase(sub);
   m_subs.erase(it);
