@@ -29,7 +29,18 @@
 #include "app/CScrFrame.h"
 #include "chardata/CBmpImportDlg.h"
 #include "chardata/CCgxImportDlg.h"
+#include "app/CObjWindowHosts.h"
+#include "obj/CAnimeChildFrm.h"
+#include "obj/CObjAnimeView.h"
+#include "obj/CObjCharChangeDlg.h"
 #include "obj/CObjDoc.h"
+#include "obj/CObjFrame.h"
+#include "obj/CObjImportDlg.h"
+#include "obj/CObjListChildFrm.h"
+#include "obj/CObjListView.h"
+#include "obj/CObjRenumberDlg.h"
+#include "obj/CObjView.h"
+#include "obj/ObjCommandIds.h"
 #include "screen/CScrDoc.h"
 #include "screen/CScrView.h"
 #include "palette/CColImportDlg.h"
@@ -59,7 +70,11 @@ CDocTemplate::DocFactory Pending(const char* kind) {
 
 }  // namespace
 
-CCadApp::CCadApp() : m_lock("Corvalen CharacterEditer"), m_dragFormat("ZqcadDragData") {
+CCadApp::CCadApp()
+    : m_lock("Corvalen CharacterEditer"),
+      m_dragFormat("ZqcadDragData"),
+      m_objViewHost(std::make_unique<CObjEditorHost>(*this)),
+      m_animeHost(std::make_unique<CAnimeWindowHost>(*this)) {
   m_services.Bind(*this);
   PaletteBar().SetServices(m_services);
 }
@@ -80,12 +95,18 @@ void CCadApp::CreateTemplates() {
   m_tpl[1] = AddDocTemplate(std::make_unique<CDocTemplate>(
       IDR_SCREEN, kScreenDocString, [this] { return std::make_unique<CScrDoc>(m_services); },
       [] { return std::make_unique<CScrFrame>(); }, [] { return std::make_unique<CScrView>(); }));
-  m_tpl[2] = AddDocTemplate(
-      std::make_unique<CDocTemplate>(IDR_OBJ, kObjDocString, Pending("Obj"), nullptr, nullptr));
-  m_tpl[3] = AddDocTemplate(
-      std::make_unique<CDocTemplate>(IDR_OBJ, kObjDocString, Pending("Obj"), nullptr, nullptr));
-  m_tpl[4] = AddDocTemplate(
-      std::make_unique<CDocTemplate>(IDR_OBJ, kObjDocString, Pending("Obj"), nullptr, nullptr));
+  // The OBJ editor owns the OBJ documents; the animation and thumbnail types only open more
+  // frames on them (their own document lists stay empty).
+  auto objDoc = [this] { return std::make_unique<CObjDoc>(m_services); };
+  m_tpl[2] = AddDocTemplate(std::make_unique<CDocTemplate>(
+      IDR_OBJ, kObjDocString, objDoc, [this] { return std::make_unique<CObjFrame>(m_objViewHost.get()); },
+      [this] { return std::make_unique<CObjView>(m_objViewHost.get()); }));
+  m_tpl[3] = AddDocTemplate(std::make_unique<CDocTemplate>(
+      IDR_OBJ, kObjDocString, objDoc, [] { return std::make_unique<CAnimeChildFrm>(); },
+      [this] { return std::make_unique<CObjAnimeView>(m_animeHost.get()); }));
+  m_tpl[4] = AddDocTemplate(std::make_unique<CDocTemplate>(
+      IDR_OBJ, kObjDocString, objDoc, [] { return std::make_unique<CObjListChildFrm>(); },
+      [this] { return std::make_unique<CObjListView>(m_animeHost.get()); }));
   m_tpl[5] = AddDocTemplate(std::make_unique<CDocTemplate>(IDR_CHRPALETTE, kChrPaletteDocString,
                                                            Pending("Character palette"), nullptr, nullptr));
 }
@@ -245,13 +266,18 @@ CDocument* CCadApp::OpenDocumentFile(const std::string& path) {
     if (CDocument* d = ActivateIfOpen(m_tpl[0], path)) return d;
     return m_tpl[0]->OpenDocumentFile(path, true);
   }
+  // Screens and OBJs: the fixed layout takes up the kind just opened.
+  const auto follow = [this](CDocument* doc, int kind) {
+    if (doc && m_tools.fixedLayoutOn && m_tools.fixedLayoutSource != kind) SetFixedLayout(true, kind);
+    return doc;
+  };
   if (ExtensionIs(path, ".asc")) {
     if (CDocument* d = ActivateIfOpen(m_tpl[1], path)) return d;
-    return m_tpl[1]->OpenDocumentFile(path, true);
+    return follow(m_tpl[1]->OpenDocumentFile(path, true), 2);
   }
   if (ExtensionIs(path, ".aob")) {
     if (CDocument* d = ActivateIfOpen(m_tpl[2], path)) return d;
-    return m_tpl[2]->OpenDocumentFile(path, true);
+    return follow(m_tpl[2]->OpenDocumentFile(path, true), 3);
   }
   if (ExtensionIs(path, ".dpw")) {
     // The preview project is a single document: opening replaces its content.
@@ -324,6 +350,7 @@ void CCadApp::ChooseTool(int id) {
         doc->UpdateAllViews(nullptr, 0);
       }
     for (CScrDoc* s : ScreenDocuments()) s->CommitFloating();
+    for (CObjDoc* o : ObjDocuments()) o->EndSelection();
   }
   m_tools.currentTool = id;
   bool show = id == kToolColorChange;
@@ -373,6 +400,55 @@ CDocument* CCadApp::OnImportScr() {
   return doc;
 }
 
+CDocument* CCadApp::OnImportObj() {
+  CObjImportDlg dlg(CharacterDocumentPaths());
+  if (Platform().RunDialog(dlg) != IDOK) return nullptr;
+  auto* doc = dynamic_cast<CObjDoc*>(m_tpl[2]->CreateNewDocument());
+  if (!doc) return nullptr;
+  doc->InitNew();
+  if (!doc->Import(dlg.objPath)) {
+    m_tpl[2]->RemoveDocument(doc);
+    return nullptr;
+  }
+  doc->SetImportedLink(dlg.SelectedCharacter());
+  if (!m_tpl[2]->CreateNewFrame(doc)) {
+    doc->OnCloseDocument();
+    return nullptr;
+  }
+  m_services.obj->DocumentContentsChanged(*doc);
+  DocumentSetChanged();
+  return doc;
+}
+
+void CCadApp::OnCharacterNumberChange() {
+  CObjRenumberDlg dlg(ObjDocuments(), ActiveObjDocument(), MakeAbsolutePath("."));
+  Platform().RunDialog(dlg);
+}
+
+void CCadApp::OnCharacterChange() {
+  // The eight stored values: OBJ Number on, Bank on, the bank, OBJ Move on, X and Y move, and
+  // the first and last OBJ number (hence the default last number 255).
+  auto& v = m_settings.objChangeSeting;
+  CObjCharChangeDlg dlg(ObjDocuments(), ActiveObjDocument());
+  dlg.objNumberOn = v[0] != 0;
+  dlg.bankOn = v[1] != 0;
+  dlg.bank = v[2] == 1 ? 1 : 0;
+  dlg.moveOn = v[3] != 0;
+  dlg.xText = std::to_string(v[4]);
+  dlg.yText = std::to_string(v[5]);
+  dlg.firstText = std::to_string(v[6]);
+  dlg.lastText = std::to_string(v[7]);
+  // The dialog ends with "Close" only (its conversions are done by then): the values it was
+  // left with are kept.
+  Platform().RunDialog(dlg);
+  const auto number = [](const std::string& text, int fallback) {
+    int n = 0;
+    return CObjCharChangeDlg::ParseInt(text, n) ? n : fallback;
+  };
+  v = {dlg.objNumberOn ? 1 : 0, dlg.bankOn ? 1 : 0, dlg.bank,         dlg.moveOn ? 1 : 0,
+       number(dlg.xText, 0),    number(dlg.yText, 0), number(dlg.firstText, 0), number(dlg.lastText, 255)};
+}
+
 CDclTypeDoc* CCadApp::OnImportCol() {
   CColImportDlg dlg;
   if (Platform().RunDialog(dlg) != IDOK) return nullptr;
@@ -406,6 +482,9 @@ bool CCadApp::OnCommand(int id) {
     case ID_IMPORT_BMP: OnImportBmp(); return true;
     case ID_IMPORT_SCR: OnImportScr(); return true;
     case ID_IMPORT_COL: OnImportCol(); return true;
+    case ID_IMPORT_OBJ: OnImportObj(); return true;
+    case kCmdCharacterChange: OnCharacterChange(); return true;
+    case kCmdCharacterNumberChange: OnCharacterNumberChange(); return true;
     default: break;
   }
   if (CToolState::IsTool(id)) {
@@ -497,7 +576,10 @@ bool CCadApp::OnUpdateCommand(CCmdUI& ui) {
     case ID_IMPORT_CGX:
     case ID_IMPORT_BMP:
     case ID_IMPORT_SCR:
-    case ID_IMPORT_COL: ui.Enable(true); return true;
+    case ID_IMPORT_COL:
+    case ID_IMPORT_OBJ: ui.Enable(true); return true;
+    case kCmdCharacterChange:
+    case kCmdCharacterNumberChange: ui.Enable(!ObjDocuments().empty()); return true;
     default: return CWinApp::OnUpdateCommand(ui);
   }
 }
@@ -537,17 +619,32 @@ std::vector<CMeasureFrame*> ScreenFrames(const std::vector<CScrDoc*>& docs) {
 }
 }  // namespace
 
+namespace {
+// The editor frames showing OBJ documents.
+std::vector<CObjFrame*> ObjFrames(const std::vector<CObjDoc*>& docs) {
+  std::vector<CObjFrame*> frames;
+  for (CObjDoc* d : docs)
+    for (CView* v : d->Views())
+      if (auto* f = dynamic_cast<CObjFrame*>(v->GetParentFrame());
+          f && f->EditorView() == v && std::find(frames.begin(), frames.end(), f) == frames.end())
+        frames.push_back(f);
+  return frames;
+}
+}  // namespace
+
 void CCadApp::SetFixedLayout(bool on, int source) {
   const bool wasOn = m_tools.fixedLayoutOn;
   if (on && !wasOn) {
     // Remember where the windows were, to put them back when the layout ends.
     m_beforeFixed.clear();
     for (CMeasureFrame* f : ScreenFrames(ScreenDocuments())) m_beforeFixed[f] = f->WindowPlacement();
+    for (CObjFrame* f : ObjFrames(ObjDocuments())) m_beforeFixed[f] = f->Placement();
   }
   m_tools.fixedLayoutOn = on;
   m_tools.fixedLayoutSource = on ? source : m_tools.fixedLayoutSource;
   if (on) {
     LayOutFixedWindows(2);
+    LayOutFixedWindows(3);
     return;
   }
   for (CMeasureFrame* f : ScreenFrames(ScreenDocuments())) {
@@ -555,19 +652,40 @@ void CCadApp::SetFixedLayout(bool on, int source) {
     if (it != m_beforeFixed.end()) f->ApplyPlacement(it->second);
     if (f->Host()) f->Host()->ShowWindow(true);
   }
+  for (CObjFrame* f : ObjFrames(ObjDocuments())) {
+    IObjFrameWindow* window = f->Window();
+    if (!window) continue;
+    auto it = m_beforeFixed.find(f);
+    if (it != m_beforeFixed.end() && it->second.right > it->second.left)
+      window->MoveFrameWindow(CRect(it->second.left, it->second.top, it->second.right, it->second.bottom));
+    window->ShowFrameWindow(true);
+  }
   m_beforeFixed.clear();
 }
 
 void CCadApp::LayOutFixedWindows(int kind) {
-  if (!m_tools.fixedLayoutOn || kind != 2) return;
-  const bool follow = m_tools.fixedLayoutSource == 2;
-  for (CMeasureFrame* f : ScreenFrames(ScreenDocuments())) {
-    IMeasureFrameHost* host = f->Host();
-    if (!host) continue;
-    host->ShowWindow(follow);
-    if (!follow) continue;
-    const CSize client = host->MainClientSize();
-    host->MoveWindow(CRect(client.cx * 30 / 100, 0, client.cx, client.cy));
+  if (!m_tools.fixedLayoutOn) return;
+  if (kind == 2) {
+    const bool follow = m_tools.fixedLayoutSource == 2;
+    for (CMeasureFrame* f : ScreenFrames(ScreenDocuments())) {
+      IMeasureFrameHost* host = f->Host();
+      if (!host) continue;
+      host->ShowWindow(follow);
+      if (!follow) continue;
+      const CSize client = host->MainClientSize();
+      host->MoveWindow(CRect(client.cx * 30 / 100, 0, client.cx, client.cy));
+    }
+  } else if (kind == 3) {
+    // OBJ editors take the same right 70 % when the layout follows OBJs.
+    const bool follow = m_tools.fixedLayoutSource == 3;
+    for (CObjFrame* f : ObjFrames(ObjDocuments())) {
+      IObjFrameWindow* window = f->Window();
+      if (!window) continue;
+      window->ShowFrameWindow(follow);
+      if (!follow) continue;
+      const CSize client = window->MainClientSize();
+      if (client.cx > 0 && client.cy > 0) window->MoveFrameWindow(CRect(client.cx * 30 / 100, 0, client.cx, client.cy));
+    }
   }
 }
 
@@ -715,6 +833,8 @@ void CCadApp::RepointPalette(const std::string& oldPath, const std::string& newP
     }
 }
 
+int CCadApp::NextNewDocumentNumber(NewDocumentKind) { return ++m_newDocumentCount; }
+
 void CCadApp::DocumentSetChanged() {
   // A character document that closed leaves the screens that showed it blank.
   for (CScrDoc* s : ScreenDocuments())
@@ -722,10 +842,125 @@ void CCadApp::DocumentSetChanged() {
       std::string link = s->LinkPath(slot);
       if (!link.empty() && !FindCharacterDocument(link)) s->OnCharacterDocumentClosed(link);
     }
+  // And the OBJ documents forget the pictures of characters no longer open.
+  for (CObjDoc* o : ObjDocuments())
+    o->ForgetClosedCharacters([this](const std::string& path) { return FindCharacterDocument(path) != nullptr; });
 }
 
 void CCadApp::FileRenamed(const std::string& oldPath, const std::string& newPath) {
   for (CScrDoc* s : ScreenDocuments()) s->OnCharacterFileRenamed(oldPath, newPath);
+  for (CObjDoc* o : ObjDocuments()) o->CharacterFileRenamed(oldPath, newPath);
+}
+
+// ---------------------------------------------------------------------------------------------
+// OBJ windows
+
+namespace {
+// The first frame of the kind that shows the document.
+template <class Frame>
+Frame* FirstFrameOf(CDocument& doc) {
+  for (CView* v : doc.Views())
+    if (auto* f = dynamic_cast<Frame*>(v->GetParentFrame())) return f;
+  return nullptr;
+}
+}  // namespace
+
+ObjViewOptions CCadApp::ObjEditorOptions() const {
+  ObjViewOptions o;
+  o.zKeyZooms = m_settings.zKeyMode != 0;
+  o.rightButtonZoom = m_settings.rButtonSeting[1] != 0;
+  o.selectFirst = m_settings.objSelectCtrl != 0;
+  o.centreLine = COLORREF(m_settings.gridSeting[3]);
+  return o;
+}
+
+AnimeOptions CCadApp::AnimationOptions() const {
+  const auto& a = m_settings.animetionSeting;
+  return AnimeOptions::FromStored(a[1], a[2], a[3], m_settings.animeEditMode);
+}
+
+int CCadApp::CurrentPaletteRow() const { return PaletteBar().SelectedRow(); }
+
+CObjDoc* CCadApp::ActiveObjDocument() const { return dynamic_cast<CObjDoc*>(GetActiveDocument()); }
+
+CFrameWnd* CCadApp::OpenObjEditorFrame(CObjDoc& doc) { return m_tpl[2] ? m_tpl[2]->CreateNewFrame(&doc) : nullptr; }
+
+void CCadApp::OpenObjEditor(CObjDoc& doc) {
+  if (CObjFrame* f = FirstFrameOf<CObjFrame>(doc); f && GetMainFrame()) GetMainFrame()->ActivateFrame(f);
+  else OpenObjEditorFrame(doc);
+}
+
+CFrameWnd* CCadApp::OpenAnimationFrame(CObjDoc& doc) { return m_tpl[3] ? m_tpl[3]->CreateNewFrame(&doc) : nullptr; }
+
+void CCadApp::ShowAnimationWindow(CObjDoc& doc) {
+  if (CAnimeChildFrm* f = FirstFrameOf<CAnimeChildFrm>(doc); f && GetMainFrame()) GetMainFrame()->ActivateFrame(f);
+  else OpenAnimationFrame(doc);
+}
+
+void CCadApp::ShowObjectList(CObjDoc& doc) {
+  if (CObjListChildFrm* f = FirstFrameOf<CObjListChildFrm>(doc); f && GetMainFrame()) GetMainFrame()->ActivateFrame(f);
+  else if (m_tpl[4]) m_tpl[4]->CreateNewFrame(&doc);
+}
+
+void CCadApp::CloseFrameLater(CFrameWnd* frame) {
+  // Asked from inside the frame's own views: the frame goes once they have returned, unless
+  // it went another way meanwhile.
+  auto id = std::make_shared<int>(0);
+  *id = Platform().SetTimer(0, [this, frame, id] {
+    Platform().KillTimer(*id);
+    CMainFrame* main = GetMainFrame();
+    if (!main) return;
+    for (const auto& f : main->Frames())
+      if (f.get() == frame) {
+        main->CloseFrame(frame);
+        return;
+      }
+  });
+}
+
+void CCadApp::ObjEditorActivated() {
+  if (m_tools.fixedLayoutOn && m_tools.fixedLayoutSource != 3) SetFixedLayout(true, 3);
+}
+
+int CCadApp::TrackPopupMenu(CView* view, const std::vector<CMenuSpec>& items, CPoint client) {
+  CMainFrame* main = GetMainFrame();
+  if (!main || !main->Host()) return 0;
+  return main->Host()->TrackPopupMenu(view, items, client);
+}
+
+bool CCadApp::StoredObjViewPlacement(const std::string& path, int viewIndex, CPlacement& out) {
+  return EnvironmentViewPlacement("Ov:", path, out) || CObjViewRecord::Load(Platform().Settings(), path, viewIndex, out);
+}
+
+bool CCadApp::ObjNewWindowSize(CObjViewRecord::NewWindowSize& out) const {
+  if (m_settings.defaultWindow[0] != 1) return false;
+  const auto& d = m_settings.defaultObjWindow;
+  out.zoom = d[0];
+  out.width = d[3];
+  out.height = d[4];
+  return true;
+}
+
+void CCadApp::ObjViewClosing(const std::string& path, int viewIndex, const CPlacement& placement, bool treeShown,
+                             const CObjViewRecord::NewWindowSize& size) {
+  // Documents never saved have no folder: their names come back in every run.
+  if (path.find('/') != std::string::npos)
+    CObjViewRecord::Store(Platform().Settings(), path, viewIndex, placement, treeShown);
+  if (m_settings.defaultWindow[0] == 1) {
+    auto& d = m_settings.defaultObjWindow;
+    d[0] = size.zoom;
+    d[3] = size.width;
+    d[4] = size.height;
+  }
+}
+
+void CCadApp::ObjOptionsChanged() {
+  CMainFrame* main = GetMainFrame();
+  if (!main) return;
+  for (const auto& f : main->Frames()) {
+    if (auto* a = dynamic_cast<CAnimeChildFrm*>(f.get())) a->OptionsChanged();
+    if (auto* l = dynamic_cast<CObjListChildFrm*>(f.get())) l->OptionsChanged();
+  }
 }
 
 }  // namespace zq

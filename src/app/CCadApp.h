@@ -14,6 +14,9 @@
 #include "common/InstanceLock.h"
 #include "framework/CPlacement.h"
 #include "framework/CWinApp.h"
+#include "obj/CObjViewRecord.h"
+#include "obj/IAnimeViewHost.h"
+#include "obj/IObjViewHost.h"
 #include "obj/ObjServices.h"
 
 namespace zq {
@@ -22,6 +25,10 @@ struct CMenuSpec;
 class CDocTemplate;
 class CDocument;
 class IFrameHost;
+class CObjDoc;
+class CObjEditorHost;
+class CAnimeWindowHost;
+class CView;
 
 // Resource numbers of the document types.
 enum : int {
@@ -70,6 +77,11 @@ public:
   CDocument* OnImportCgx();
   CDocument* OnImportBmp();
   CDocument* OnImportScr();
+  // "OBJ Import": a legacy ".obj" file into a new OBJ document shown in an editor.
+  CDocument* OnImportObj();
+  // The renumbering tool and the character change dialog, on the open OBJ documents.
+  void OnCharacterNumberChange();
+  void OnCharacterChange();
   // "Import" with a colour path and the BG/OBJ choice; the path is opened as Open Color does.
   CDclTypeDoc* OnImportCol();
   // Open Color's second half: a ".col", ".dcl", ".acl" or ".dcg" path is opened (or an open
@@ -115,6 +127,8 @@ public:
   // Palette command ids.
   enum : int { kCmdNewColor = 32854, kCmdOpenColor = 32855, kCmdDeleteColor = 32856, kCmdSaveColor = 32858,
                kCmdSetBgPalette = 32891, kCmdSetObjPalette = 32892 };
+  // The OBJ tools of the application.
+  enum : int { kCmdCharacterChange = 33036, kCmdCharacterNumberChange = 33042 };
   // Import command ids.
   enum : int { ID_IMPORT_CGX = 32796, ID_IMPORT_SCR = 32851, ID_IMPORT_COL = 32879, ID_IMPORT_BMP = 32883,
                ID_IMPORT_OBJ = 32900 };
@@ -124,6 +138,8 @@ public:
   static bool IsOpenableExtension(const std::string& path);
 
   // ---- documents (IDocumentEvents)
+  // New characters, screens and OBJs share one running number.
+  int NextNewDocumentNumber(NewDocumentKind kind) override;
   void DocumentSetChanged() override;
   void FileRenamed(const std::string& oldPath, const std::string& newPath) override;
   // ---- tool state (IToolServices)
@@ -193,6 +209,39 @@ public:
   void CharacterFileChanged(const std::string& path) override;
 
 
+  // ---- OBJ windows (IObjEvents and the hosts of the OBJ editor, animation and thumbnails)
+  void ShowObjectList(CObjDoc& doc) override;
+  // The host that OBJ editor frames and views are made with, and that of the animation and
+  // thumbnail views.
+  CObjEditorHost& ObjViewHost() { return *m_objViewHost; }
+  CAnimeWindowHost& AnimeHost() { return *m_animeHost; }
+  ObjViewOptions ObjEditorOptions() const;
+  AnimeOptions AnimationOptions() const;
+  // The palette row the palette bar has chosen.
+  int CurrentPaletteRow() const;
+  // A new editor frame for the document (the next free sequence).
+  CFrameWnd* OpenObjEditorFrame(CObjDoc& doc);
+  // The document's first editor frame to the front, or a new one.
+  void OpenObjEditor(CObjDoc& doc);
+  // A new animation frame for the document, or the first one to the front.
+  CFrameWnd* OpenAnimationFrame(CObjDoc& doc);
+  void ShowAnimationWindow(CObjDoc& doc);
+  // Closes a frame once the command that asked for it has returned; nothing when it went.
+  void CloseFrameLater(CFrameWnd* frame);
+  // The fixed layout follows OBJs once an OBJ editor is active.
+  void ObjEditorActivated();
+  // A context menu over the view; 0 when nothing was chosen.
+  int TrackPopupMenu(CView* view, const std::vector<CMenuSpec>& items, CPoint client);
+  // The stored record of an opening OBJ view; a closing one's record and new-window size.
+  bool StoredObjViewPlacement(const std::string& path, int viewIndex, CPlacement& out);
+  bool ObjNewWindowSize(CObjViewRecord::NewWindowSize& out) const;
+  void ObjViewClosing(const std::string& path, int viewIndex, const CPlacement& placement, bool treeShown,
+                      const CObjViewRecord::NewWindowSize& size);
+  // The option sheet was confirmed: animation and thumbnail windows take the new values.
+  void ObjOptionsChanged();
+  // The OBJ document of the active window, if any.
+  CObjDoc* ActiveObjDocument() const;
+
   // Every open screen document.
   std::vector<class CScrDoc*> ScreenDocuments() const;
   // Every open OBJ document.
@@ -240,6 +289,9 @@ private:
   bool m_started = false;
   bool m_altAtStart = false;
   ObjServices m_services;
+  std::unique_ptr<CObjEditorHost> m_objViewHost;
+  std::unique_ptr<CAnimeWindowHost> m_animeHost;
+  int m_newDocumentCount = 0;
 };
 
 }  // namespace zq

@@ -52,6 +52,7 @@ CAnimeFrameWidget::CAnimeFrameWidget(CAnimeChildFrm* frame, CObjAnimeView* view,
       m_del(new QPushButton("Del", this)),
       m_x(SpinBox(CAnimeBar::kMinOffset, CAnimeBar::kMaxOffset, this)),
       m_y(SpinBox(CAnimeBar::kMinOffset, CAnimeBar::kMaxOffset, this)),
+      m_play(new QPushButton("Play", this)),
       m_viewWidget(new CAnimeViewWidget(view, this)) {
   auto* bar = new QHBoxLayout;
   bar->setContentsMargins(2, 2, 2, 2);
@@ -64,6 +65,7 @@ CAnimeFrameWidget::CAnimeFrameWidget(CAnimeChildFrm* frame, CObjAnimeView* view,
   bar->addWidget(m_x);
   bar->addWidget(new QLabel("Y", this));
   bar->addWidget(m_y);
+  bar->addWidget(m_play);
   bar->addStretch(1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -95,6 +97,10 @@ CAnimeFrameWidget::CAnimeFrameWidget(CAnimeChildFrm* frame, CObjAnimeView* view,
   connect(m_y, &QSpinBox::valueChanged, this, [this](int y) {
     if (m_bar) m_bar->SetOffsetY(y);
   });
+  connect(m_play, &QPushButton::clicked, this, [this] {
+    if (m_bar) m_bar->Play();
+    m_viewWidget->setFocus(Qt::OtherFocusReason);
+  });
   m_bar->SetSink(this);
   BarChanged();
 }
@@ -110,6 +116,7 @@ void CAnimeFrameWidget::BarChanged() {
   ShowValue(m_duration, m_bar->Duration());
   ShowValue(m_x, m_bar->OffsetX());
   ShowValue(m_y, m_bar->OffsetY());
+  m_play->setText(m_bar->Playing() ? "Stop" : "Play");
 }
 
 void CAnimeFrameWidget::FocusDuration() {

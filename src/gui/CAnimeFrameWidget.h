@@ -1,6 +1,6 @@
 #pragma once
-// The animation window: its bar (animation list, sequence list, duration, "Add", "Del", X and
-// Y) above the animation view. The bar's controls show and edit the frame's bar model
+// The animation window: its bar (animation list, sequence list, duration, "Add", "Del", X, Y
+// and "Play") above the animation view. The bar's controls show and edit the frame's bar model
 // (CAnimeBar); the view below is the view's scroll area.
 #include <QWidget>
 
@@ -31,6 +31,7 @@ public:
   QPushButton* DelButton() const { return m_del; }
   QSpinBox* OffsetXBox() const { return m_x; }
   QSpinBox* OffsetYBox() const { return m_y; }
+  QPushButton* PlayButton() const { return m_play; }
 
   // CAnimeBar::ISink
   void BarChanged() override;
@@ -46,6 +47,7 @@ private:
   QPushButton* m_del;
   QSpinBox* m_x;
   QSpinBox* m_y;
+  QPushButton* m_play;
   CAnimeViewWidget* m_viewWidget;
 };
 

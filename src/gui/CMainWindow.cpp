@@ -27,8 +27,13 @@
 #include "framework/CFrameWnd.h"
 #include "framework/CView.h"
 #include "framework/IPlatform.h"
+#include "gui/CObjFrameWidget.h"
 #include "gui/CViewWidget.h"
 #include "gui/EditorWidgets.h"
+#include "obj/CAnimeChildFrm.h"
+#include "obj/CObjAnimeView.h"
+#include "obj/CObjListChildFrm.h"
+#include "obj/ObjCommandIds.h"
 
 namespace zq {
 
@@ -160,8 +165,12 @@ void FillMenu(QMenu* menu, const std::vector<CMenuSpec>& items) {
 
 int CMainWindow::TrackPopupMenu(CView* view, const std::vector<CMenuSpec>& items, CPoint client) {
   QWidget* at = this;
-  for (auto& [frame, sub] : m_subs)
+  for (auto& [frame, sub] : m_subs) {
     if (auto* w = EditorViewWidget(sub->widget()); w && w->View() == view) at = w->viewport();
+    // Menus of an OBJ frame's entry list show over the list.
+    if (auto* o = qobject_cast<CObjFrameWidget*>(sub->widget()); o && o->TreeWidget()->View() == view)
+      at = o->TreeWidget()->viewport();
+  }
   QMenu menu(this);
   FillMenu(&menu, items);
   QAction* chosen = menu.exec(at->mapToGlobal(QPoint(client.x, client.y)));
@@ -237,6 +246,7 @@ void CMainWindow::BuildMenus() {
   AddCommand(import, "&SCR...", CCadApp::ID_IMPORT_SCR);
   AddCommand(import, "&BMP...", CCadApp::ID_IMPORT_BMP);
   AddCommand(import, "C&OL...", CCadApp::ID_IMPORT_COL);
+  AddCommand(import, "O&BJ...", CCadApp::ID_IMPORT_OBJ);
   WatchMenu(import);
   file->addSeparator();
   m_recentMenu = file->addMenu("Recent &Files");
@@ -285,6 +295,8 @@ void CMainWindow::BuildMenus() {
   for (int i = 0; i < 4; ++i) AddCommand(screens, QString("Screen%1").arg(i), kCmdScrScreen0 + i);
   for (QMenu* m : {scr, screens}) WatchMenu(m);
 
+  BuildObjMenu();
+
   QMenu* color = menuBar()->addMenu("C&olor");
   AddCommand(color, "New Color", CCadApp::kCmdNewColor);
   AddCommand(color, "Open Color...", CCadApp::kCmdOpenColor);
@@ -305,6 +317,9 @@ void CMainWindow::BuildMenus() {
   }
   tools->addSeparator();
   for (int n = 1; n <= 5; ++n) AddCommand(tools, QString("%1DOT").arg(n), CToolState::kPenWidthFirst - 1 + n);
+  tools->addSeparator();
+  AddCommand(tools, "CharacterChange...", CCadApp::kCmdCharacterChange);
+  AddCommand(tools, "CharacterNumberChange...", CCadApp::kCmdCharacterNumberChange);
   WatchMenu(tools);
 
   m_viewMenu = menuBar()->addMenu("&View");
@@ -330,6 +345,76 @@ void CMainWindow::BuildMenus() {
   help->addAction("&About ZQ-ZTR-CHARACTER", this, [this] {
     QMessageBox::about(this, "About", "ZQ-ZTR-CHARACTER\nCharacter editor for the ZTR handheld console.");
   });
+}
+
+void CMainWindow::BuildObjMenu() {
+  // The OBJ editor's commands; the OBJ and animation views answer them and their rules.
+  QMenu* obj = menuBar()->addMenu("O&bj");
+  std::vector<QMenu*> menus{obj};
+  auto sub = [&](const QString& text) {
+    QMenu* m = obj->addMenu(text);
+    menus.push_back(m);
+    return m;
+  };
+  AddCommand(obj, "Vertical Flip", kCmdObjFlipVertical);
+  AddCommand(obj, "Horizontal Flip", kCmdObjFlipHorizontal);
+  AddCommand(obj, "Vertical Flip(CenterLine)", kCmdObjFlipVerticalCentre);
+  AddCommand(obj, "Horizontal Flip(Center Line)", kCmdObjFlipHorizontalCentre);
+  QMenu* copyFlip = sub("Copy && Flip");
+  AddCommand(copyFlip, "Copy && Vertical Flip", kCmdObjCopyFlipVertical);
+  AddCommand(copyFlip, "Copy && Horizontal Flip", kCmdObjCopyFlipHorizontal);
+  AddCommand(copyFlip, "Copy && Vertical Flip(CenterLine)", kCmdObjCopyFlipVerticalCentre);
+  AddCommand(copyFlip, "Copy && Horizontal Flip(Center Line)", kCmdObjCopyFlipHorizontalCentre);
+  obj->addSeparator();
+  QMenu* vsize = sub("Vertical Size");
+  QMenu* hsize = sub("Horizontal Size");
+  for (int i = 0; i < 4; ++i) {
+    AddCommand(vsize, QString::number(8 << i), kCmdObjVerticalSize8 + i);
+    AddCommand(hsize, QString::number(8 << i), kCmdObjHorizontalSize8 + i);
+  }
+  QMenu* palette = sub("Palette");
+  for (int i = 0; i < 16; ++i) AddCommand(palette, "Palette" + Hex(i), kCmdObjPalette0 + i);
+  QMenu* colour = sub("Color Mode");
+  AddCommand(colour, "4bit", kCmdObj4Bit);
+  AddCommand(colour, "8bit", kCmdObj8Bit);
+  QMenu* mosaic = sub("Mosaic");
+  AddCommand(mosaic, "OFF", kCmdObjMosaicOff);
+  AddCommand(mosaic, "ON", kCmdObjMosaicOn);
+  QMenu* mode = sub("OBJ Mode");
+  AddCommand(mode, "Normal OBJ", kCmdObjModeNormal);
+  AddCommand(mode, "Translucent OBJ", kCmdObjModeTranslucent);
+  AddCommand(mode, "OBJ Window", kCmdObjModeWindow);
+  QMenu* rotation = sub("Rotation");
+  AddCommand(rotation, "OFF", kCmdObjRotationOff);
+  AddCommand(rotation, "ON", kCmdObjRotationOn);
+  QMenu* dbl = sub("Double Flag");
+  AddCommand(dbl, "OFF", kCmdObjDoubleOff);
+  AddCommand(dbl, "ON", kCmdObjDoubleOn);
+  QMenu* param = sub("Rotation Parameter");
+  for (int i = 0; i < 32; ++i) AddCommand(param, QString::number(i), kCmdObjRotationParam0 + i);
+  QMenu* priority = sub("Priority");
+  for (int i = 0; i < 4; ++i) AddCommand(priority, QString("Priority%1").arg(i + 1), kCmdObjPriority1 + i);
+  AddCommand(obj, "Group", kCmdObjGroup);
+  AddCommand(obj, "Group Cancel", kCmdObjGroupCancel);
+  obj->addSeparator();
+  AddCommand(obj, "Add Sequence", kCmdObjAddSequence);
+  AddCommand(obj, "Delete Sequence", kCmdObjDeleteSequence);
+  AddCommand(obj, "Grid\tF", kCmdObjGrid);
+  QMenu* zoom = sub("Zoom");
+  for (int z = 1; z <= 16; ++z) AddCommand(zoom, QString("x%1").arg(z), kCmdObjZoomX1 + z - 1);
+  QMenu* preview = sub("Preview Set");
+  for (int i = 0; i < 4; ++i) AddCommand(preview, QString("Obj%1").arg(i), kCmdObjPreviewSet0 + i);
+  obj->addSeparator();
+  AddCommand(obj, "Animation", kCmdObjAnimation);
+  AddCommand(obj, "OBJWindow", kCmdObjWindow);
+  AddCommand(obj, "ｵﾌﾞｼﾞｪﾘｽﾄ表示", kCmdObjShowList);
+  AddCommand(obj, "Properties", kCmdObjProperties);
+  obj->addSeparator();
+  QMenu* anime = sub("Anime");
+  AddCommand(anime, "Add Animation", kCmdAnimeAdd);
+  AddCommand(anime, "Delete Animation", kCmdAnimeDelete);
+  AddCommand(anime, "Properties", kCmdAnimeProperties);
+  for (QMenu* m : menus) WatchMenu(m);
 }
 
 void CMainWindow::UpdateMenu(QMenu* menu) {
@@ -368,17 +453,33 @@ void CMainWindow::FrameCreated(CFrameWnd* frame) {
   m_subs[frame] = sub;
   m_frames[sub] = frame;
   // Sixteen by sixteen characters at zoom 3, beside the window's edges and rulers; windows
-  // with rulers are placed again by their view.
+  // with rulers and OBJ editors are placed again by their view.
   sub->resize(384 + 60, 384 + 80);
+  const int cell = m_app ? m_app->AnimationOptions().cellSize : 96;
+  // Animation windows are wide enough for their bar and one row of frames.
+  if (dynamic_cast<CAnimeChildFrm*>(frame)) sub->resize(720, cell + 160);
   sub->show();
   sub->move(CascadePoint(m_mdi, sub, QRect(QPoint(0, 0), sub->size())));
+  if (dynamic_cast<CObjListChildFrm*>(frame)) {
+    sub->resize(4 * (cell + 16) + 40, 2 * (cell + 16) + 60);
+    // While the windows are laid out automatically the thumbnails take their arranged place.
+    if (m_app && m_app->Tools().fixedLayoutOn) {
+      const QSize client = m_mdi->viewport()->size();
+      const CRect r = CObjListChildFrm::ArrangedRect(CSize{client.width(), client.height()}, cell,
+                                                     m_app->AnimationOptions().horizontal);
+      if (r.right > r.left && r.bottom > r.top) sub->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+  }
 }
 
 void CMainWindow::FrameDestroying(CFrameWnd* frame) {
   auto it = m_subs.find(frame);
   if (it == m_subs.end()) return;
   QMdiSubWindow* sub = it->second;
-  if (auto* w = EditorViewWidget(sub->widget())) w->DetachView();
+  // Every pane of the window lets go of its view (an OBJ frame has its entry list too), and
+  // an OBJ frame's window of the frame.
+  if (auto* o = qobject_cast<CObjFrameWidget*>(sub->widget())) o->FrameGone();
+  for (CViewWidget* w : sub->findChildren<CViewWidget*>()) w->DetachView();
   m_frames.erase(sub);
   m_subs.erase(it);
   sub->removeEventFilter(this);

@@ -65,6 +65,7 @@ protected:
 private:
   void BuildMenus();
   void BuildToolBars();
+  void BuildObjMenu();
   QAction* MakeCommand(int id, const QString& text, const QString& tip);
   // A menu item of a command, with its shortcuts (the first one is shown).
   QAction* AddCommand(QMenu* menu, const QString& text, int id, const QList<QKeySequence>& keys = {});

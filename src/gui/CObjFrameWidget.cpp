@@ -82,11 +82,21 @@ CObjFrameWidget::CObjFrameWidget(CObjFrame* frame, QWidget* parent)
     connect(b, &QPushButton::clicked, this, action);
     bar->addWidget(b);
   };
-  button("<", [this] { m_frame->PreviousSequence(); });
-  button(">", [this] { m_frame->NextSequence(); });
-  button("Add", [this] { m_frame->AddSequence(); });
-  button("Delete", [this] { m_frame->DeleteSequence(); });
-  button("Window", [this] { m_frame->OpenWindow(); });
+  button("<", [this] {
+    if (m_frame) m_frame->PreviousSequence();
+  });
+  button(">", [this] {
+    if (m_frame) m_frame->NextSequence();
+  });
+  button("Add", [this] {
+    if (m_frame) m_frame->AddSequence();
+  });
+  button("Delete", [this] {
+    if (m_frame) m_frame->DeleteSequence();
+  });
+  button("Window", [this] {
+    if (m_frame) m_frame->OpenWindow();
+  });
   bar->addStretch(1);
   column->addLayout(bar);
 
@@ -102,20 +112,29 @@ CObjFrameWidget::CObjFrameWidget(CObjFrame* frame, QWidget* parent)
   column->addLayout(panes, 1);
   setFocusProxy(m_editor);
 
-  connect(m_check, &QCheckBox::toggled, this, [this](bool on) { m_frame->SetTreeShown(on); });
-  connect(m_list, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { m_frame->ChooseSequence(i); });
+  connect(m_check, &QCheckBox::toggled, this, [this](bool on) {
+    if (m_frame) m_frame->SetTreeShown(on);
+  });
+  connect(m_list, QOverload<int>::of(&QComboBox::activated), this, [this](int i) {
+    if (m_frame) m_frame->ChooseSequence(i);
+  });
   frame->SetWindow(this);
   BarChanged();
 }
 
 CObjFrameWidget::~CObjFrameWidget() {
   if (m_sub) m_sub->removeEventFilter(this);
+  FrameGone();
+}
+
+void CObjFrameWidget::FrameGone() {
   if (m_frame) {
     m_frame->SetWindow(nullptr);
     if (m_frame->Tree()) m_frame->Tree()->SetTextRenderer(nullptr);
   }
-  m_editor->DetachView();
-  m_tree->DetachView();
+  m_frame = nullptr;
+  m_editor->ForgetFrame();
+  m_tree->ForgetFrame();
 }
 
 QPushButton* CObjFrameWidget::Button(const QString& text) const {
@@ -125,6 +144,7 @@ QPushButton* CObjFrameWidget::Button(const QString& text) const {
 }
 
 void CObjFrameWidget::BarChanged() {
+  if (!m_frame) return;
   QSignalBlocker listBlock(m_list), checkBlock(m_check);
   m_list->clear();
   for (const std::string& line : m_frame->SequenceLines()) m_list->addItem(QString::fromStdString(line));
@@ -141,6 +161,7 @@ void CObjFrameWidget::FocusPane(int pane) {
 QWidget* CObjFrameWidget::SubWindow() const { return m_sub.data(); }
 
 void CObjFrameWidget::PlacementChanged() {
+  if (!m_frame) return;
   const CPlacement& p = m_frame->Placement();
   QWidget* window = SubWindow();
   if (!window || p.right <= p.left || p.bottom <= p.top) return;
@@ -149,6 +170,22 @@ void CObjFrameWidget::PlacementChanged() {
   const int barHeight = height() - m_editor->height();
   window->resize(QSize(p.right - p.left, p.bottom - p.top + std::max(0, barHeight)) + extra);
   if (p.left != 0 || p.top != 0) window->move(p.left, p.top);
+}
+
+void CObjFrameWidget::ShowFrameWindow(bool show) {
+  if (QWidget* window = SubWindow()) window->setVisible(show);
+}
+
+void CObjFrameWidget::MoveFrameWindow(const CRect& rect) {
+  QWidget* window = SubWindow();
+  if (!window || rect.right <= rect.left || rect.bottom <= rect.top) return;
+  window->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+CSize CObjFrameWidget::MainClientSize() const {
+  QWidget* window = SubWindow();
+  QWidget* area = window ? window->parentWidget() : nullptr;
+  return area ? CSize{area->width(), area->height()} : CSize{0, 0};
 }
 
 void CObjFrameWidget::ReportPlacement() {

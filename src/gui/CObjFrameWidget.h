@@ -26,6 +26,11 @@ class CObjPaneWidget : public CViewWidget {
   Q_OBJECT
 public:
   CObjPaneWidget(CView* view, CObjFrame* frame, int pane, QWidget* parent = nullptr);
+  // The frame is being destroyed: the pane lets go of it and of its view.
+  void ForgetFrame() {
+    m_frame = nullptr;
+    DetachView();
+  }
 
 protected:
   void mouseMoveEvent(QMouseEvent* e) override;
@@ -44,6 +49,8 @@ public:
   ~CObjFrameWidget() override;
 
   CObjFrame* Frame() const { return m_frame; }
+  // The frame is being destroyed (the window may stay a little longer): forget it.
+  void FrameGone();
   CViewWidget* EditorWidget() const { return m_editor; }
   CViewWidget* TreeWidget() const { return m_tree; }
   QCheckBox* TreeCheck() const { return m_check; }
@@ -54,6 +61,9 @@ public:
   void BarChanged() override;
   void FocusPane(int pane) override;
   void PlacementChanged() override;
+  void ShowFrameWindow(bool show) override;
+  void MoveFrameWindow(const CRect& rect) override;
+  CSize MainClientSize() const override;
 
 protected:
   bool event(QEvent* e) override;

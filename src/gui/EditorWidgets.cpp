@@ -8,12 +8,20 @@
 
 #include "charedit/CMeasureFrame.h"
 #include "charedit/CMeasureView.h"
+#include "gui/CAnimeFrameWidget.h"
 #include "gui/CMeasureFrameWidget.h"
+#include "gui/CObjFrameWidget.h"
 #include "gui/CViewWidget.h"
+#include "obj/CAnimeChildFrm.h"
+#include "obj/CObjAnimeView.h"
 
 namespace zq {
 
 QWidget* CreateEditorWidget(CFrameWnd* frame, CView* view) {
+  // OBJ editors and animation windows have their bars; the thumbnail list is a plain view.
+  if (QWidget* obj = CreateObjFrameWidget(frame, view)) return obj;
+  if (auto* af = dynamic_cast<CAnimeChildFrm*>(frame))
+    if (auto* av = dynamic_cast<CObjAnimeView*>(view)) return CreateAnimeFrameWidget(af, av);
   auto* measureFrame = dynamic_cast<CMeasureFrame*>(frame);
   auto* measureView = dynamic_cast<CMeasureView*>(view);
   if (!measureFrame || !measureView) return nullptr;
@@ -22,6 +30,8 @@ QWidget* CreateEditorWidget(CFrameWnd* frame, CView* view) {
 
 CViewWidget* EditorViewWidget(QWidget* widget) {
   if (auto* v = qobject_cast<CViewWidget*>(widget)) return v;
+  if (CViewWidget* o = ObjEditorViewWidget(widget)) return o;
+  if (CViewWidget* a = AnimeViewWidget(widget)) return a;
   if (auto* m = qobject_cast<CMeasureFrameWidget*>(widget)) return m->ViewWidget();
   return nullptr;
 }

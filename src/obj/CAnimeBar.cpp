@@ -79,6 +79,12 @@ void CAnimeBar::Del() {
   if (m_view) m_view->DeleteSelectedFrames();
 }
 
+void CAnimeBar::Play() {
+  if (m_view) m_view->TogglePlay();
+}
+
+bool CAnimeBar::Playing() const { return m_view && m_view->Playing(); }
+
 void CAnimeBar::SetOffsetX(int x) {
   m_offsetX = std::clamp(x, kMinOffset, kMaxOffset);
   if (m_view) m_view->SetOffset(m_offsetX, m_offsetY);

@@ -1,6 +1,7 @@
 #pragma once
 // The animation window's one-line bar without a window: the animation list, the sequence
-// list, the duration field (1 to 127), "Add", "Del" and the X and Y offset fields (1 to 255).
+// list, the duration field (1 to 127), "Add", "Del", the X and Y offset fields (1 to 255) and
+// "Play".
 // It shows what its view holds and turns the user's choices into the view's operations; the
 // window behind it (ISink) shows the lines and values.
 #include <string>
@@ -67,6 +68,9 @@ class CAnimeBar {
   void Add();
   // Deletes the selected frames.
   void Del();
+  // "Play" starts playing the animation in the view; pressed again ("Stop") it stops.
+  void Play();
+  bool Playing() const;
   // The animation's display offset (kept within 1 to 255).
   void SetOffsetX(int x);
   void SetOffsetY(int y);

@@ -33,6 +33,7 @@ constexpr int kRowInset = 3;
 CObjAnimeView::CObjAnimeView(IAnimeViewHost* host) : m_host(host ? host : &NeutralHost()) {}
 
 CObjAnimeView::~CObjAnimeView() {
+  if (m_playTimer) Platform().KillTimer(m_playTimer);
   Release();
   // The other windows' lists lose this view's "*".
   RefreshOtherViews();
@@ -427,7 +428,10 @@ void CObjAnimeView::OnKeyDown(int key, unsigned flags) {
     case kKeyDown: horizontal ? StepSequences(true) : StepCurrent(1, extend); break;
     case kKeyPadPlus: StepDurations(true); break;
     case kKeyPadMinus: StepDurations(false); break;
-    case kKeyEscape: CollapseSelection(); break;
+    case kKeyEscape:
+      if (Playing()) StopPlay();
+      else CollapseSelection();
+      break;
     case kKeyBack:
     case kKeyDelete: DeleteSelectedFrames(); break;
     case 'O': Host().TogglePaletteBar(); break;
@@ -437,6 +441,11 @@ void CObjAnimeView::OnKeyDown(int key, unsigned flags) {
 }
 
 void CObjAnimeView::OnLButtonDown(unsigned flags, CPoint p) {
+  // A click ends the play: the strip comes back to be edited.
+  if (Playing()) {
+    StopPlay();
+    return;
+  }
   const int k = FrameAt(p);
   int first = 0, last = -1;
   const bool inside = SelectedRange(first, last) && k >= first && k <= last;
@@ -639,6 +648,10 @@ void CObjAnimeView::OnDraw(CDrawContext& dc) {
   dc.FillRect(clip, kBackground);
   const AnimeData* a = Anime();
   if (!a || !GetDocument()) return;
+  if (Playing()) {
+    DrawStage(dc);
+    return;
+  }
   const CRect area = PictureArea();
   int first = 0, last = -1;
   const bool any = SelectedRange(first, last);
@@ -649,6 +662,76 @@ void CObjAnimeView::OnDraw(CDrawContext& dc) {
   }
   DrawCurrentMark(dc, m_current);
   if (m_dragOver) DrawSeparator(dc, m_insert);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Playing
+
+int CObjAnimeView::FrameAtTick(const AnimeData& anime, long long tick) {
+  long long total = 0;
+  for (const AnimeFrame& f : anime.frames) total += AnimeData::ClampDuration(f.duration);
+  if (total == 0 || tick < 0) return anime.frames.empty() ? -1 : 0;
+  long long t = tick % total;
+  for (int i = 0; i < anime.FrameCount(); ++i) {
+    t -= AnimeData::ClampDuration(anime.frames[size_t(i)].duration);
+    if (t < 0) return i;
+  }
+  return anime.FrameCount() - 1;
+}
+
+CRect CObjAnimeView::StageArea(const AnimeData& anime) {
+  return CRect(-anime.offsetX, -anime.offsetY, kStageDots - anime.offsetX, kStageDots - anime.offsetY);
+}
+
+void CObjAnimeView::StartPlay() {
+  if (Playing() || !Anime()) return;
+  m_tick = 0;
+  m_playTimer = Platform().SetTimer(kTickMilliseconds, [this] { AdvancePlay(); });
+  RefreshBar();
+  Invalidate();
+}
+
+void CObjAnimeView::StopPlay() {
+  if (!Playing()) return;
+  Platform().KillTimer(m_playTimer);
+  m_playTimer = 0;
+  RefreshBar();
+  Invalidate();
+}
+
+void CObjAnimeView::AdvancePlay() {
+  if (!Playing()) return;
+  const int before = PlayingFrame();
+  ++m_tick;
+  if (PlayingFrame() != before) Invalidate();
+}
+
+int CObjAnimeView::PlayingFrame() const {
+  const AnimeData* a = Anime();
+  return Playing() && a ? FrameAtTick(*a, m_tick) : -1;
+}
+
+CRect CObjAnimeView::StageRect() const {
+  constexpr int kMargin = 8;
+  const CSize client = ClientSize();
+  int side = std::min(client.cx, client.cy) - 2 * kMargin - kTextLine;
+  if (client.cx <= 0 || client.cy <= 0) side = kStageDots;
+  side = std::max(side, 64);
+  const CPoint at = GetScrollPosition();
+  return CRect(at.x + kMargin, at.y + kMargin, at.x + kMargin + side, at.y + kMargin + side);
+}
+
+void CObjAnimeView::DrawStage(CDrawContext& dc) {
+  const AnimeData* a = Anime();
+  CObjDoc* doc = GetDocument();
+  const int i = PlayingFrame();
+  if (!a || !doc || i < 0) return;
+  const AnimeFrame& f = a->frames[size_t(i)];
+  const CRect stage = StageRect();
+  CObjListView::DrawSequencePicture(dc, *doc, f.sequence, StageArea(*a), stage);
+  dc.Rectangle(CRect(stage.left - 1, stage.top - 1, stage.right + 1, stage.bottom + 1), kText);
+  const std::vector<std::string> texts = FrameTexts(i, f, true);
+  dc.DrawText(stage.left, stage.bottom + 4, texts[0] + texts[1] + " " + texts[2], kText);
 }
 
 }  // namespace zq

@@ -15,6 +15,7 @@
 #include "obj/AnimeData.h"
 #include "obj/IAnimeViewHost.h"
 #include "obj/IObjHintSink.h"
+#include "obj/ObjCommandIds.h"
 
 namespace zq {
 
@@ -29,7 +30,6 @@ enum AnimeCommand : int {
   kCmdAnimeProperties = 33262,  // "Properties" of the OBJ document
   kCmdAnimeDeleteRange = ID_CAD_DELETE,  // "DELETE SELECTED RANGE"
   kCmdAnimeSelectAll = ID_CAD_SELECT_ALL,
-  kCmdObjWindow = 33044,  // "OBJWindow"
 };
 
 class CObjAnimeView : public CView, public IObjHintSink {
@@ -151,6 +151,27 @@ class CObjAnimeView : public CView, public IObjHintSink {
   // The bar takes up the view's state.
   void RefreshBar();
 
+  // ---- Playing: the frames one after another for their durations, 60 display frames a
+  // second, looping, each sequence drawn at the animation's offset on a 256 x 256 dot stage.
+  static constexpr int kTicksPerSecond = 60;
+  static constexpr int kTickMilliseconds = 1000 / kTicksPerSecond;
+  static constexpr int kStageDots = 256;
+  // The frame shown at display frame `tick` (from 0) of the play; -1 without frames.
+  static int FrameAtTick(const AnimeData& anime, long long tick);
+  // The sequence coordinates the stage shows for an animation's offset.
+  static CRect StageArea(const AnimeData& anime);
+  void StartPlay();
+  void StopPlay();
+  void TogglePlay() { Playing() ? StopPlay() : StartPlay(); }
+  bool Playing() const { return m_playTimer != 0; }
+  long long PlayTick() const { return m_tick; }
+  // The timer's step: one display frame further; repaints when another frame shows.
+  void AdvancePlay();
+  // The frame the play shows now; -1 when not playing or without frames.
+  int PlayingFrame() const;
+  // Where the stage is drawn (logical): at the visible part's top-left, as large as fits.
+  CRect StageRect() const;
+
   // ---- Menus and drags
   // The right button's menu, enabled by the update rules.
   std::vector<CMenuSpec> ContextMenu();
@@ -181,6 +202,7 @@ class CObjAnimeView : public CView, public IObjHintSink {
   void DrawFrame(CDrawContext& dc, int index, const AnimeFrame& frame, const CRect& area, bool selected);
   void DrawCurrentMark(CDrawContext& dc, int index);
   void DrawSeparator(CDrawContext& dc, int slot);
+  void DrawStage(CDrawContext& dc);
 
   IAnimeViewHost* m_host;
   int m_anime = -1;
@@ -196,6 +218,9 @@ class CObjAnimeView : public CView, public IObjHintSink {
   int m_dragLast = -1;
   bool m_dragOver = false;
   int m_insert = 0;
+  // Playing.
+  int m_playTimer = 0;
+  long long m_tick = 0;
 };
 
 }  // namespace zq

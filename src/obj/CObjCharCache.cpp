@@ -15,6 +15,12 @@ void CObjCharCache::Remove(const std::string& path, int number) {
     if (PathEqualNoCase(key, path)) file->Remove(number);
 }
 
+std::vector<std::string> CObjCharCache::Paths() const {
+  std::vector<std::string> paths;
+  for (const auto& [key, file] : m_files) paths.push_back(key);
+  return paths;
+}
+
 void CObjCharCache::RemoveFile(const std::string& path) {
   for (auto it = m_files.begin(); it != m_files.end();) {
     if (PathEqualNoCase(it->first, path)) {

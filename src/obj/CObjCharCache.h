@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace zq {
 
@@ -46,6 +47,8 @@ class CObjCharCache {
   void Remove(const std::string& path, int number);
   void RemoveFile(const std::string& path);
   void Clear() { m_files.clear(); }
+  // The character files that have images here.
+  std::vector<std::string> Paths() const;
   bool Empty() const { return m_files.empty(); }
 
  private:

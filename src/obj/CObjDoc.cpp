@@ -12,6 +12,7 @@
 #include "obj/CLegacyObjFile.h"
 #include "obj/CObjClipboard.h"
 #include "obj/ObjAttrWords.h"
+#include "obj/ObjCommandIds.h"
 
 namespace zq {
 namespace {
@@ -93,8 +94,8 @@ void CObjDoc::OnCloseDocument() {
 bool CObjDoc::SaveModified() {
   if (IsModified()) {
     m_saved = false;
-    bool answer = CDocument::SaveModified();
-    if (!m_saved) return answer;
+    // Cancel keeps the document; after Yes or No the related character is asked about too.
+    if (!CDocument::SaveModified()) return false;
   }
   if (PathEqualNoCase(GetCharacterPath(), m_savedLink)) return true;
   int a = ShowMessage(Format("%s\n\n%s", GetPathName().c_str(), kMsgLinkChanged), MB_YESNOCANCEL | MB_ICONQUESTION);
@@ -110,6 +111,9 @@ bool CObjDoc::OnCommand(int id) {
     case ID_EDIT_REDO:
       Redo();
       return true;
+    case kCmdObjShowList:
+      ShowObjectList();
+      return true;
     default:
       return CDocument::OnCommand(id);
   }
@@ -122,6 +126,9 @@ bool CObjDoc::OnUpdateCommand(CCmdUI& ui) {
       return true;
     case ID_EDIT_REDO:
       ui.Enable(CanRedo());
+      return true;
+    case kCmdObjShowList:
+      ui.Enable(true);
       return true;
     default:
       return CDocument::OnUpdateCommand(ui);
@@ -743,6 +750,18 @@ void CObjDoc::CharacterChanged(const std::string& path, int number) {
 void CObjDoc::CharacterDocumentClosed(const std::string& path) {
   m_cache.RemoveFile(path);
   if (IsLinkedTo(path)) Notify(nullptr, kObjHintSequenceData);
+}
+
+void CObjDoc::ForgetClosedCharacters(const std::function<bool(const std::string&)>& isOpen) {
+  for (const std::string& path : m_cache.Paths())
+    if (!isOpen(path)) CharacterDocumentClosed(path);
+}
+
+void CObjDoc::CharacterFileRenamed(const std::string& oldPath, const std::string& newPath) {
+  if (oldPath.empty() || !PathEqualNoCase(m_link, oldPath)) return;
+  SetLink(newPath);
+  m_cache.RemoveFile(oldPath);
+  Notify(nullptr, kObjHintSequenceData);
 }
 
 void CObjDoc::LinkedCharactersEdited(const std::string& path) {

@@ -2,6 +2,7 @@
 // The OBJ document (".aob"): up to 256 sequences of placed OBJs, the animations that show them
 // one after another, the link to the character document whose characters they draw, and the
 // undo history of whole-sequence snapshots.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -93,6 +94,8 @@ class CObjDoc : public CDocument, public IToolTarget {
   bool SelectInRect(int seq, CRect rect, CObjSelection& sel);
   // Unselects everything of the sequence without recording.
   void ClearSelection(int seq, CObjSelection& sel);
+  // A tool that ends selections was chosen: every editor of the document drops its selection.
+  void EndSelection() { Notify(nullptr, kObjHintClearSelection); }
   // Deletes the selected entries (highest number first) and records.
   bool DeleteSelected(int seq, CObjSelection& sel);
   // Palette tool: unselected entries touching the rectangle and their groups; records on a hit.
@@ -180,6 +183,10 @@ class CObjDoc : public CDocument, public IToolTarget {
   void CharacterChanged(const std::string& path, int number);
   // A character document closed: its images go and the views redraw.
   void CharacterDocumentClosed(const std::string& path);
+  // Character documents closed: the images of every file `isOpen` denies go.
+  void ForgetClosedCharacters(const std::function<bool(const std::string&)>& isOpen);
+  // A character file was saved under another name: a link naming it follows.
+  void CharacterFileRenamed(const std::string& oldPath, const std::string& newPath);
   // A character document linked to this one was edited: the views redraw (hint 4).
   void LinkedCharactersEdited(const std::string& path);
   // Whether bank 0 or 1 names the path (without regard to case).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/CFrameWnd.h"
+#include "framework/Geometry.h"
 
 namespace zq {
 
@@ -24,8 +25,14 @@ class IObjFrameWindow {
   virtual void BarChanged() = 0;
   // The keyboard focus goes to pane 0 (editor) or 1 (entry list).
   virtual void FocusPane(int pane) = 0;
-  // The frame's placement was set (first opening, restored record).
+  // The frame's placement was set (first opening, restored record, fixed layout).
   virtual void PlacementChanged() = 0;
+  // The fixed layout shows or hides the window, and places it (outer rectangle, main window
+  // client coordinates).
+  virtual void ShowFrameWindow(bool /*show*/) {}
+  virtual void MoveFrameWindow(const CRect& /*rect*/) {}
+  // The size of the main window's client area the frame lives in; zero when unknown.
+  virtual CSize MainClientSize() const { return CSize{0, 0}; }
 };
 
 class CObjFrame : public CFrameWnd {

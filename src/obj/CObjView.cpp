@@ -25,9 +25,6 @@ enum FlipKind : int { kFlipV = 0, kFlipH = 1, kFlipVCentre = 2, kFlipHCentre = 3
 enum : int { kKeyBack = 0x08, kKeyTab = 0x09, kKeyEscape = 0x1B, kKeyLeft = 0x25, kKeyUp = 0x26, kKeyRight = 0x27,
              kKeyDown = 0x28, kKeyDelete = 0x2E };
 
-// The hint that clears the editor's selection.
-constexpr int kObjHintClearSelection = 13;
-
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // Positions stay where the editor keeps them.
@@ -125,6 +122,10 @@ void CObjView::OnInitialUpdate() {
   Invalidate();
 }
 
+void CObjView::OnActivateView(bool active) {
+  if (CObjDoc* doc = GetDocument(); doc && active) m_host->EditorActivated(*doc);
+}
+
 void CObjView::OnSize() {
   CMeasureView::OnSize();
   // The origin is centred once the window has its size.
@@ -162,6 +163,7 @@ void CObjView::OnUpdate(CView*, int hint, const void* arg) {
       m_offset = CPoint(0, 0);
       if (doc->HasSequence(m_seq)) doc->ClearSelection(m_seq, m_sel);
       RebuildImage();
+      RefreshTree();
       break;
     case kObjHintActivate:
       if (n && *n == m_seq && frame) m_host->ActivateFrame(*frame);

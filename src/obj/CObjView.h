@@ -46,6 +46,7 @@ class CObjView : public CMeasureView, public IObjHintSink {
   void OnKeyDown(int key, unsigned flags) override;
   void OnKeyUp(int key, unsigned flags) override;
   void OnKillFocus() override { m_spaceDown = false; }
+  void OnActivateView(bool active) override;
   void OnSize() override;
   DropEffect OnDragEnter(const CDataObject& data, unsigned keys, CPoint p) override;
   DropEffect OnDragOver(const CDataObject& data, unsigned keys, CPoint p) override;

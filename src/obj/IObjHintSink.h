@@ -11,6 +11,7 @@ enum ObjUpdateHint : int {
   kObjHintSequenceData = 4,  // sequence number or none (null)
   kObjHintTitle = 9,
   kObjHintRestoreSelection = 10,  // undo or redo applied
+  kObjHintClearSelection = 13,    // the selection ends (a drawing tool was chosen)
   kObjHintActivate = 16,          // sequence number
   kObjHintPalette = 17,
   kObjHintSequenceAdded = 18,    // new sequence number

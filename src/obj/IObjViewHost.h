@@ -58,6 +58,8 @@ class IObjViewHost {
   virtual void OpenEditorFrame(CObjDoc& /*doc*/) {}
   // Brings a frame (of this document or another) to the front.
   virtual void ActivateFrame(CFrameWnd& /*frame*/) {}
+  // An editor of the document became the active view (the fixed layout follows OBJs then).
+  virtual void EditorActivated(CObjDoc& /*doc*/) {}
   // Closes an editor frame that lost its sequence. Called from inside the frame's own views:
   // the window system closes it once the call has returned.
   virtual void CloseFrameLater(CFrameWnd& /*frame*/) {}

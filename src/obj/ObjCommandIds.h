@@ -48,6 +48,7 @@ enum ObjCommand : int {
   // Menu items that switch the application's tool; the tool buttons keep their own ids.
   kCmdObjChangePalette = 33469,   // "CHANGE PALETTE"
   kCmdObjZoomTool = 33470,        // "ZOOM IN (OUT) FOCUSING ON SPECIFIED LOCATION"
+  kCmdObjShowList = 33471,        // the document's object-list command: the thumbnail list
 };
 
 }  // namespace zq

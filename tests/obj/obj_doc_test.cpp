@@ -483,4 +483,20 @@ TEST_F(ObjDocTest, ClosingAsksAboutAChangedLink) {
   platform->ClearMessages();
   EXPECT_TRUE(doc.SaveModified());
   EXPECT_TRUE(platform->Messages().empty());
+
+  // Modified with a changed link: "No" to saving still asks about the related character,
+  // and Cancel there keeps the document; Cancel at the first question asks nothing more.
+  doc.SetBankPath(0, dir + "/other.acg");
+  doc.SetModifiedFlag(true);
+  platform->ClearMessages();
+  platform->QueueAnswer(IDNO);
+  platform->QueueAnswer(IDCANCEL);
+  EXPECT_FALSE(doc.SaveModified());
+  ASSERT_EQ(platform->Messages().size(), 2u);
+  EXPECT_EQ(platform->LastMessage(),
+            dir + "/c.aob\n\nRelated character has been changed. Would you like to save\nit?\n");
+  platform->ClearMessages();
+  platform->QueueAnswer(IDCANCEL);
+  EXPECT_FALSE(doc.SaveModified());
+  EXPECT_EQ(platform->Messages().size(), 1u);
 }
