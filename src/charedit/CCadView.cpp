@@ -544,8 +544,8 @@ void CCadView::MarkPress(CPoint b, CPoint client, bool reorder) {
       return;
     }
     if (m_trackerHit == 8) {
-      m_pendingDrag.Clear();
-      m_dragPending = doc->BeginDrag(m_pendingDrag, b, this);
+      CDataObject drag;
+      if (doc->BeginDrag(drag, b, this)) OfferDrag(std::move(drag));
       return;
     }
     doc->FinishSelection(true);
@@ -646,10 +646,9 @@ void CCadView::OnLButtonUp(unsigned flags, CPoint p) {
   m_ctrlDown = (flags & MK_CONTROL) != 0;
   if (Host()) Host()->SetMouseCapture(false);
   CCadDoc* doc = GetDocument();
-  if (m_dragPending) {
+  if (DragPending()) {
     // Nobody ran the drag the press asked for: it ends without a drop.
-    m_dragPending = false;
-    m_pendingDrag.Clear();
+    CancelPendingDrag();
     if (doc) doc->EndDrag(DROPEFFECT_NONE, DragTool());
   }
   if (!doc || !doc->HasData()) return;
@@ -864,13 +863,6 @@ void CCadView::OnKillFocus() {
 // ---------------------------------------------------------------------------------------------
 // Drag and drop
 
-bool CCadView::TakePendingDrag(CDataObject& data) {
-  if (!m_dragPending) return false;
-  data = m_pendingDrag;
-  m_pendingDrag.Clear();
-  m_dragPending = false;
-  return true;
-}
 
 CadDragTool CCadView::DragTool() {
   IToolServices& tools = *Services().tools;

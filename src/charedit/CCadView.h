@@ -60,7 +60,6 @@ public:
   DropEffect OnDragOver(const CDataObject& data, unsigned keys, CPoint p) override;
   void OnDragLeave() override;
   bool OnDrop(const CDataObject& data, DropEffect effect, CPoint p) override;
-  bool TakePendingDrag(CDataObject& data) override;
   void EndDrag(DropEffect effect) override;
 
   int WindowKind() const override { return kCharacterWindow; }
@@ -162,8 +161,6 @@ private:
   bool m_hasDropFrame = false;
   PixelRect m_dropFrame;
   bool m_dropping = false;
-  CDataObject m_pendingDrag;
-  bool m_dragPending = false;
   CCharPainter m_painter;
 };
 

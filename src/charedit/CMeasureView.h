@@ -79,10 +79,6 @@ public:
   // client needs for the scroll size).
   CSize ViewWindowForClient(CSize client, int edge, int scrollBar) const;
 
-  // A drag asked for by a press: the window system runs it with these data and reports the
-  // result with EndDrag.
-  virtual bool TakePendingDrag(CDataObject& /*data*/) { return false; }
-  virtual void EndDrag(DropEffect /*effect*/) {}
 
   // The main frame's status bar pane.
   void ShowStatusText(const std::string& text) const;

@@ -1,6 +1,6 @@
 #pragma once
-// Key codes the character and screen views act on (besides letters and the framework's
-// Shift, Ctrl and Space).
+// Key codes the editor views act on (besides letters and the framework's Shift, Ctrl and
+// Space).
 namespace zq {
 
 enum EditorKey : int {
@@ -11,6 +11,8 @@ enum EditorKey : int {
   kKeyRight = 0x27,
   kKeyDown = 0x28,
   kKeyDelete = 0x2E,
+  kKeyPadPlus = 0x6B,  // the numeric keypad's + and -
+  kKeyPadMinus = 0x6D,
 };
 
 }  // namespace zq

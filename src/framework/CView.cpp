@@ -40,4 +40,12 @@ void CView::ScrollToPosition(CPoint pos) {
   }
 }
 
+bool CView::TakePendingDrag(CDataObject& data) {
+  if (!m_dragPending) return false;
+  data = std::move(m_pendingDrag);
+  CancelPendingDrag();
+  OnDragTaken();
+  return true;
+}
+
 }  // namespace zq

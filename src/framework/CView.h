@@ -3,6 +3,7 @@
 // terms (points, key codes, Shift/Ctrl flags) and keeps its scroll state. The window system
 // behind it is reached through IViewHost, so views run and are tested without one.
 #include <string>
+#include <utility>
 
 #include "framework/CCmdTarget.h"
 #include "framework/CDataObject.h"
@@ -57,6 +58,11 @@ public:
   virtual void OnDraw(CDrawContext& dc) = 0;
   virtual void OnActivateView(bool /*active*/) {}
 
+  // A drag the view offered on a press or a move: the window system takes it, runs it with
+  // these data and reports the result with EndDrag.
+  bool TakePendingDrag(CDataObject& data);
+  virtual void EndDrag(DropEffect /*effect*/) {}
+
   // Input (points in client coordinates).
   virtual void OnLButtonDown(unsigned /*flags*/, CPoint /*p*/) {}
   virtual void OnLButtonUp(unsigned /*flags*/, CPoint /*p*/) {}
@@ -86,11 +92,27 @@ public:
   }
   CSize ClientSize() const { return m_host ? m_host->ClientSize() : CSize{0, 0}; }
 
+protected:
+  // Offers a drag of `data` to the window system, which takes it at once.
+  void OfferDrag(CDataObject data) {
+    m_pendingDrag = std::move(data);
+    m_dragPending = true;
+  }
+  void CancelPendingDrag() {
+    m_pendingDrag.Clear();
+    m_dragPending = false;
+  }
+  bool DragPending() const { return m_dragPending; }
+  // The window took the offered drag and runs it now.
+  virtual void OnDragTaken() {}
+
 private:
   CDocument* m_document = nullptr;
   CFrameWnd* m_frame = nullptr;
   IViewHost* m_host = nullptr;
   CScrollState m_scroll;
+  CDataObject m_pendingDrag;
+  bool m_dragPending = false;
 };
 
 }  // namespace zq

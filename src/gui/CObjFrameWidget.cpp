@@ -2,17 +2,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDrag>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "charedit/CMeasureView.h"
-#include "gui/CQtPlatform.h"
 #include "obj/CObjTree.h"
 #include "obj/CObjView.h"
 #include "obj/CObjViewRecord.h"
@@ -35,20 +32,6 @@ QFont ListFont() {
 
 CObjPaneWidget::CObjPaneWidget(CView* view, CObjFrame* frame, int pane, QWidget* parent)
     : CViewWidget(view, parent), m_frame(frame), m_pane(pane) {}
-
-void CObjPaneWidget::mouseMoveEvent(QMouseEvent* e) {
-  CViewWidget::mouseMoveEvent(e);
-  auto* view = dynamic_cast<CMeasureView*>(View());
-  CDataObject data;
-  if (!view || !view->TakePendingDrag(data)) return;
-  QPointer<CObjPaneWidget> self(this);
-  auto* drag = new QDrag(this);
-  drag->setMimeData(CQtPlatform::ToMime(data));
-  const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-  // The window (or its view) may have gone while the drag ran.
-  if (!self || View() != view) return;
-  view->EndDrag(done == Qt::MoveAction ? DROPEFFECT_MOVE : done == Qt::CopyAction ? DROPEFFECT_COPY : DROPEFFECT_NONE);
-}
 
 void CObjPaneWidget::focusInEvent(QFocusEvent* e) {
   CViewWidget::focusInEvent(e);

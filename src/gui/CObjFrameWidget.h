@@ -20,8 +20,7 @@ namespace zq {
 class CFrameWnd;
 class CView;
 
-// A pane of the OBJ frame: a drag that a view asks for while the pointer moves (not only on a
-// press) is run too, and Tab reaches the view instead of moving the focus.
+// A pane of the OBJ frame: Tab reaches the view instead of moving the focus.
 class CObjPaneWidget : public CViewWidget {
   Q_OBJECT
 public:
@@ -33,7 +32,6 @@ public:
   }
 
 protected:
-  void mouseMoveEvent(QMouseEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   bool focusNextPrevChild(bool next) override;
 

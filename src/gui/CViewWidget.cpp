@@ -179,7 +179,7 @@ void CViewWidget::mousePressEvent(QMouseEvent* e) {
 }
 
 void CViewWidget::RunPendingDrag() {
-  auto* view = dynamic_cast<CMeasureView*>(m_view);
+  CView* view = m_view;
   CDataObject data;
   if (!view || !view->TakePendingDrag(data)) return;
   QPointer<CViewWidget> self(this);
@@ -199,7 +199,10 @@ void CViewWidget::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void CViewWidget::mouseMoveEvent(QMouseEvent* e) {
-  if (m_view) m_view->OnMouseMove(Flags(e->buttons(), e->modifiers()), Pt(e->position()));
+  if (!m_view) return;
+  m_view->OnMouseMove(Flags(e->buttons(), e->modifiers()), Pt(e->position()));
+  // Some views offer their drag once the pointer has moved far enough.
+  RunPendingDrag();
 }
 
 void CViewWidget::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -457,31 +457,25 @@ void CObjAnimeView::OnLButtonDown(unsigned flags, CPoint p) {
   }
   m_pressed = true;
   m_pressPoint = p;
-  m_dragPending = false;
+  CancelPendingDrag();
   RefreshBar();
   Invalidate();
 }
 
 void CObjAnimeView::OnLButtonUp(unsigned /*flags*/, CPoint /*p*/) {
   m_pressed = false;
-  m_dragPending = false;
+  CancelPendingDrag();
 }
 
 void CObjAnimeView::OnMouseMove(unsigned flags, CPoint p) {
-  if (!m_pressed || !(flags & MK_LBUTTON) || m_dragPending || m_dragStarted) return;
+  if (!m_pressed || !(flags & MK_LBUTTON) || DragPending() || m_dragStarted) return;
   if (std::abs(p.x - m_pressPoint.x) <= kDragThreshold && std::abs(p.y - m_pressPoint.y) <= kDragThreshold) return;
-  m_pendingDrag.Clear();
-  if (!SelectedRange(m_dragFirst, m_dragLast) || !CopySelection(m_pendingDrag)) return;
-  m_dragPending = true;
+  CDataObject drag;
+  if (!SelectedRange(m_dragFirst, m_dragLast) || !CopySelection(drag)) return;
+  OfferDrag(std::move(drag));
 }
 
-bool CObjAnimeView::TakePendingDrag(CDataObject& data) {
-  if (!m_dragPending) return false;
-  data = m_pendingDrag;
-  m_dragPending = false;
-  m_dragStarted = true;
-  return true;
-}
+void CObjAnimeView::OnDragTaken() { m_dragStarted = true; }
 
 void CObjAnimeView::EndDrag(DropEffect /*effect*/) {
   // A move into another window leaves the frames here: only a drop into this view moves.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "charedit/CadCommands.h"
+#include "charedit/EditorKeys.h"
 #include "framework/CDataObject.h"
 #include "framework/CMainFrame.h"
 #include "framework/CSurface.h"
@@ -36,18 +37,6 @@ class CObjAnimeView : public CView, public IObjHintSink {
  public:
   static constexpr const char* kMsgDeleteAnime = "Animetion Delete ?";
   static constexpr const char* kMsgNotDelete = "Not Delete";
-  // Key codes: the arrows, the numeric keypad's + and -.
-  enum Key : int {
-    kKeyBack = 0x08,
-    kKeyEscape = 0x1B,
-    kKeyLeft = 0x25,
-    kKeyUp = 0x26,
-    kKeyRight = 0x27,
-    kKeyDown = 0x28,
-    kKeyDelete = 0x2E,
-    kKeyPadPlus = 0x6B,
-    kKeyPadMinus = 0x6D,
-  };
   // Width of the vertical strip.
   static constexpr int kVerticalWidth = 350;
   // A move of more than this many pixels with the button held starts a drag.
@@ -175,10 +164,10 @@ class CObjAnimeView : public CView, public IObjHintSink {
   // ---- Menus and drags
   // The right button's menu, enabled by the update rules.
   std::vector<CMenuSpec> ContextMenu();
-  // A drag the pointer asked for: the window system runs it with these data and reports the
-  // effect with EndDrag.
-  bool TakePendingDrag(CDataObject& data);
-  void EndDrag(DropEffect effect);
+  // A moved press offers a drag of the selected frames; once taken, no other starts until
+  // the button is released.
+  void OnDragTaken() override;
+  void EndDrag(DropEffect effect) override;
 
   // The first animation no view shows, -1 when every one is shown.
   static int FirstUnclaimed(const CObjDoc& doc);
@@ -211,8 +200,6 @@ class CObjAnimeView : public CView, public IObjHintSink {
   // Pointer and drags.
   bool m_pressed = false;
   CPoint m_pressPoint;
-  bool m_dragPending = false;
-  CDataObject m_pendingDrag;
   bool m_dragStarted = false;
   int m_dragFirst = 0;
   int m_dragLast = -1;

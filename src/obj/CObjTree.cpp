@@ -224,9 +224,9 @@ void CObjTree::OnMouseMove(unsigned flags, CPoint p) {
   const bool moved = std::abs(p.x - m_pressClient.x) > CObjView::kDragThreshold ||
                      std::abs(p.y - m_pressClient.y) > CObjView::kDragThreshold;
   if (!doc || !doc->HasSequence(seq) || !moved || row >= EntryCount() || !doc->Sequence(seq)[row].selected) return;
-  m_pendingDrag.Clear();
-  m_pendingDrag.SetData(CObjClipboard::kFormatObjTree, Bytes());
-  m_dragPending = true;
+  CDataObject drag;
+  drag.SetData(CObjClipboard::kFormatObjTree, Bytes());
+  OfferDrag(std::move(drag));
   m_dragStarted = true;
 }
 
@@ -273,13 +273,6 @@ void CObjTree::OnKeyUp(int key, unsigned) {
 // ---------------------------------------------------------------------------------------------
 // Reordering by drag and drop
 
-bool CObjTree::TakePendingDrag(CDataObject& data) {
-  if (!m_dragPending) return false;
-  data = m_pendingDrag;
-  m_pendingDrag.Clear();
-  m_dragPending = false;
-  return true;
-}
 
 void CObjTree::EndDrag(DropEffect) {
   if (Host()) Host()->SetMouseCapture(false);

@@ -52,7 +52,6 @@ class CObjTree : public CMeasureView, public IObjHintSink {
   DropEffect OnDragOver(const CDataObject& data, unsigned keys, CPoint p) override;
   void OnDragLeave() override;
   bool OnDrop(const CDataObject& data, DropEffect effect, CPoint p) override;
-  bool TakePendingDrag(CDataObject& data) override;
   void EndDrag(DropEffect effect) override;
   bool OnCommand(int id) override;
   bool OnUpdateCommand(CCmdUI& ui) override;
@@ -90,8 +89,6 @@ class CObjTree : public CMeasureView, public IObjHintSink {
   bool m_dragStarted = false;
   bool m_focus = false;
   CPoint m_pressClient;
-  CDataObject m_pendingDrag;
-  bool m_dragPending = false;
 };
 
 }  // namespace zq

@@ -659,9 +659,9 @@ bool CObjView::StartDrag(CPoint seqPoint) {
   if (!doc || m_sel.Empty()) return false;
   // The drag carries the entries where they are shown.
   CommitOffset();
-  m_pendingDrag.Clear();
-  if (!doc->CopySelection(m_seq, m_sel, m_pendingDrag, seqPoint, true)) return false;
-  m_dragPending = true;
+  CDataObject drag;
+  if (!doc->CopySelection(m_seq, m_sel, drag, seqPoint, true)) return false;
+  OfferDrag(std::move(drag));
   m_ownDrag = true;
   m_droppedHere = false;
   return true;
@@ -975,13 +975,6 @@ void CObjView::OnKeyUp(int key, unsigned) {
 // ---------------------------------------------------------------------------------------------
 // Drag and drop
 
-bool CObjView::TakePendingDrag(CDataObject& data) {
-  if (!m_dragPending) return false;
-  data = m_pendingDrag;
-  m_pendingDrag.Clear();
-  m_dragPending = false;
-  return true;
-}
 
 void CObjView::EndDrag(DropEffect) {
   if (Host()) Host()->SetMouseCapture(false);

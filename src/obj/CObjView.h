@@ -52,7 +52,6 @@ class CObjView : public CMeasureView, public IObjHintSink {
   DropEffect OnDragOver(const CDataObject& data, unsigned keys, CPoint p) override;
   void OnDragLeave() override;
   bool OnDrop(const CDataObject& data, DropEffect effect, CPoint p) override;
-  bool TakePendingDrag(CDataObject& data) override;
   void EndDrag(DropEffect effect) override;
   bool OnCommand(int id) override;
   bool OnUpdateCommand(CCmdUI& ui) override;
@@ -177,8 +176,6 @@ class CObjView : public CMeasureView, public IObjHintSink {
   bool m_spaceDown = false;
   bool m_centred = false;  // the origin was centred (or the scroll position restored)
   // Drag and drop.
-  CDataObject m_pendingDrag;
-  bool m_dragPending = false;
   bool m_ownDrag = false;
   bool m_droppedHere = false;
   CRect m_dragFeedback;  // logical pixels, empty when none

@@ -266,10 +266,10 @@ void CScrView::OnLButtonDown(unsigned /*flags*/, CPoint p) {
         }
         if (HitTracker(logical)) {
           // The block goes out as a drag; the window system runs it.
-          m_pendingDrag.Clear();
-          if (doc->CopyFloatingForDrag(m_pendingDrag, ClientToMapPixel(p))) {
+          CDataObject drag;
+          if (doc->CopyFloatingForDrag(drag, ClientToMapPixel(p))) {
             doc->SetBeingDragged(true);
-            m_dragPending = true;
+            OfferDrag(std::move(drag));
           }
           m_mode = Mode::None;
           return;
@@ -469,13 +469,6 @@ void CScrView::OnKeyUp(int key, unsigned) {
 // ---------------------------------------------------------------------------------------------
 // Drag and drop
 
-bool CScrView::TakePendingDrag(CDataObject& data) {
-  if (!m_dragPending) return false;
-  data = m_pendingDrag;
-  m_pendingDrag.Clear();
-  m_dragPending = false;
-  return true;
-}
 
 void CScrView::EndDrag(DropEffect) {
   if (Host()) Host()->SetMouseCapture(false);

@@ -73,7 +73,6 @@ public:
 
   // A drag of the floating block asked for by a press inside its tracker: the window system
   // runs it with these data and reports the result with EndDrag.
-  bool TakePendingDrag(CDataObject& data) override;
   void EndDrag(DropEffect effect) override;
 
   // The target rectangle shown while a drag is over the view (empty when none).
@@ -129,8 +128,6 @@ private:
   CScrMap m_dragPicture;
   PixelRect m_dragTarget;
   // A drag of this view's block waiting for the window system.
-  CDataObject m_pendingDrag;
-  bool m_dragPending = false;
   // Space held (the window reports the key; the platform may not know it).
   bool m_spaceDown = false;
 };

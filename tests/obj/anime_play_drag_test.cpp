@@ -99,7 +99,7 @@ TEST_F(AnimePlayTest, PlayRunsOnTheTimerUntilStoppedAndTheBarSaysWhich) {
   EXPECT_FALSE(w.view->Playing());
   EXPECT_EQ(w.view->Current(), 0);  // the click only stopped the play
   w.view->StartPlay();
-  w.view->OnKeyDown(CObjAnimeView::kKeyEscape, 0);
+  w.view->OnKeyDown(kKeyEscape, 0);
   EXPECT_FALSE(w.view->Playing());
   w.view->StartPlay();
   w.Close();

@@ -195,7 +195,7 @@ TEST_F(AnimeViewTest, DeletingTakesTheRangeOrTheCurrentFrameAndCanEmptyTheAnimat
   // A range of several frames goes whole; the current index becomes its first.
   w.view->SetCurrent(3, false);
   w.view->SetCurrent(1, true);
-  w.view->OnKeyDown(CObjAnimeView::kKeyDelete, 0);
+  w.view->OnKeyDown(kKeyDelete, 0);
   EXPECT_EQ(w.Sequences(), (std::vector<int>{0, 1}));
   EXPECT_EQ(w.view->Current(), 1);
   EXPECT_EQ(w.view->Anchor(), 1);
@@ -204,10 +204,10 @@ TEST_F(AnimeViewTest, DeletingTakesTheRangeOrTheCurrentFrameAndCanEmptyTheAnimat
   w.Bar().Del();
   EXPECT_EQ(w.Sequences(), (std::vector<int>{0}));
   EXPECT_EQ(w.view->Current(), 1);
-  w.view->OnKeyDown(CObjAnimeView::kKeyBack, 0);
+  w.view->OnKeyDown(kKeyBack, 0);
   EXPECT_EQ(w.view->FrameCount(), 0);
   EXPECT_EQ(w.view->Current(), 0);
-  w.view->OnKeyDown(CObjAnimeView::kKeyDelete, 0);
+  w.view->OnKeyDown(kKeyDelete, 0);
   EXPECT_EQ(w.view->FrameCount(), 0);
 
   // Select All and Delete empty it too.
@@ -228,15 +228,14 @@ TEST_F(AnimeViewTest, KeysFollowTheEditDirection) {
     int current, anchor;           // after the key, from current 1 = anchor 1
     std::vector<int> sequences;    // of frames 0 to 2 (from 0, 1, 2)
   };
-  using V = CObjAnimeView;
-  for (const Case& c : {Case{true, V::kKeyLeft, 0, 0, 0, {0, 1, 2}},
-                        Case{true, V::kKeyRight, MK_SHIFT, 2, 1, {0, 1, 2}},
-                        Case{true, V::kKeyUp, 0, 1, 1, {0, 0, 2}},
-                        Case{true, V::kKeyDown, 0, 1, 1, {0, 2, 2}},
-                        Case{false, V::kKeyUp, MK_SHIFT, 0, 1, {0, 1, 2}},
-                        Case{false, V::kKeyDown, 0, 2, 2, {0, 1, 2}},
-                        Case{false, V::kKeyLeft, 0, 1, 1, {0, 0, 2}},
-                        Case{false, V::kKeyRight, 0, 1, 1, {0, 2, 2}}}) {
+  for (const Case& c : {Case{true, kKeyLeft, 0, 0, 0, {0, 1, 2}},
+                        Case{true, kKeyRight, MK_SHIFT, 2, 1, {0, 1, 2}},
+                        Case{true, kKeyUp, 0, 1, 1, {0, 0, 2}},
+                        Case{true, kKeyDown, 0, 1, 1, {0, 2, 2}},
+                        Case{false, kKeyUp, MK_SHIFT, 0, 1, {0, 1, 2}},
+                        Case{false, kKeyDown, 0, 2, 2, {0, 1, 2}},
+                        Case{false, kKeyLeft, 0, 1, 1, {0, 0, 2}},
+                        Case{false, kKeyRight, 0, 1, 1, {0, 2, 2}}}) {
     host.options.horizontal = c.horizontal;
     SetFrames({0, 1, 2});
     AnimeWindow w(doc, &host);
@@ -251,29 +250,29 @@ TEST_F(AnimeViewTest, KeysFollowTheEditDirection) {
 TEST_F(AnimeViewTest, SteppingStopsAtTheEndsAndActsOnTheWholeRange) {
   SetFrames({0, 1, 2});
   AnimeWindow w(doc, &host);
-  w.view->OnKeyDown(CObjAnimeView::kKeyLeft, 0);
+  w.view->OnKeyDown(kKeyLeft, 0);
   EXPECT_EQ(w.view->Current(), 0);
-  for (int i = 0; i < 5; ++i) w.view->OnKeyDown(CObjAnimeView::kKeyRight, MK_SHIFT);
+  for (int i = 0; i < 5; ++i) w.view->OnKeyDown(kKeyRight, MK_SHIFT);
   EXPECT_EQ(w.view->Current(), 3);  // the empty slot
   EXPECT_EQ(w.view->Anchor(), 0);
   // Sequences wrap through the three; every selected frame steps.
-  w.view->OnKeyDown(CObjAnimeView::kKeyDown, 0);
+  w.view->OnKeyDown(kKeyDown, 0);
   EXPECT_EQ(w.Sequences(), (std::vector<int>{1, 2, 0}));
-  w.view->OnKeyDown(CObjAnimeView::kKeyUp, 0);
-  w.view->OnKeyDown(CObjAnimeView::kKeyUp, 0);
+  w.view->OnKeyDown(kKeyUp, 0);
+  w.view->OnKeyDown(kKeyUp, 0);
   EXPECT_EQ(w.Sequences(), (std::vector<int>{2, 0, 1}));
   // Durations stay within 1 and 127.
-  for (int i = 0; i < 5; ++i) w.view->OnKeyDown(CObjAnimeView::kKeyPadMinus, 0);
+  for (int i = 0; i < 5; ++i) w.view->OnKeyDown(kKeyPadMinus, 0);
   for (const AnimeFrame& f : doc.Animes()[0].frames) EXPECT_EQ(f.duration, 1);
   doc.Animes()[0].frames[1].duration = 127;
-  w.view->OnKeyDown(CObjAnimeView::kKeyPadPlus, 0);
+  w.view->OnKeyDown(kKeyPadPlus, 0);
   EXPECT_EQ(doc.Animes()[0].frames[0].duration, 2);
   EXPECT_EQ(doc.Animes()[0].frames[1].duration, 127);
   // Esc leaves only the current index; at the empty slot nothing is selected.
-  w.view->OnKeyDown(CObjAnimeView::kKeyEscape, 0);
+  w.view->OnKeyDown(kKeyEscape, 0);
   int first = 0, last = 0;
   EXPECT_FALSE(w.view->SelectedRange(first, last));
-  w.view->OnKeyDown(CObjAnimeView::kKeyPadPlus, 0);
+  w.view->OnKeyDown(kKeyPadPlus, 0);
   EXPECT_EQ(doc.Animes()[0].frames[2].duration, 2);
 
   w.view->OnKeyDown('O', 0);
