@@ -128,4 +128,20 @@ void CMeasureView::PlaceFrame(bool restored, const CPlacement& placement, const 
   UpdateTrackSize();
 }
 
+CPoint CMeasureView::WindowCentre(int zoom) const {
+  const CSize client = ClientSize();
+  const CPoint pos = GetScrollPosition();
+  return CPoint((pos.x + client.cx / 2) / zoom, (pos.y + client.cy / 2) / zoom);
+}
+
+void CMeasureView::ScrollCentreTo(CPoint centre, int zoom) {
+  const CSize client = ClientSize();
+  ScrollToPosition(CPoint(centre.x * zoom - client.cx / 2, centre.y * zoom - client.cy / 2));
+}
+
+CPoint CMeasureView::ClientToUnzoomed(CPoint client, int zoom) const {
+  const CPoint l = ClientToLogical(client);
+  return CPoint(FloorDiv(l.x, zoom), FloorDiv(l.y, zoom));
+}
+
 }  // namespace zq

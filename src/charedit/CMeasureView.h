@@ -84,6 +84,11 @@ public:
   void ShowStatusText(const std::string& text) const;
 
 protected:
+  // Zoomed views: the unzoomed point at the window's centre at zoom `zoom`, scrolling so that an
+  // unzoomed point sits at the centre, and a client point in unzoomed units (rounded down).
+  CPoint WindowCentre(int zoom) const;
+  void ScrollCentreTo(CPoint centre, int zoom);
+  CPoint ClientToUnzoomed(CPoint client, int zoom) const;
   // Reads and deletes the "WindowStatus" record of a document path.
   static bool TakeWindowStatus(const std::string& path, CPlacement& out);
   // Places the frame when the view is first shown: by the fixed layout while it is on; else

@@ -5,6 +5,7 @@ namespace zq {
 
 enum EditorKey : int {
   kKeyBack = 0x08,
+  kKeyTab = 0x09,
   kKeyEscape = 0x1B,
   kKeyLeft = 0x25,
   kKeyUp = 0x26,

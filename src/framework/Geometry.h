@@ -2,8 +2,21 @@
 // Points, sizes and rectangles in the window framework's convention: a rectangle's right and
 // bottom edges are exclusive, so its width is right - left and an empty rectangle has no pixels.
 #include <algorithm>
+#include <concepts>
+#include <type_traits>
 
 namespace zq {
+
+// Division rounding toward minus infinity, and a remainder that is never negative (b, m > 0):
+// positions left of or above an origin fall into the cell before it.
+template <std::integral T>
+constexpr T FloorDiv(T a, std::type_identity_t<T> b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+template <std::integral T>
+constexpr T PositiveMod(T a, std::type_identity_t<T> m) {
+  return a % m < 0 ? a % m + m : a % m;
+}
 
 struct CPoint {
   int x = 0;

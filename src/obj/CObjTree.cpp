@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "charedit/EditorKeys.h"
 #include "common/TextFormat.h"
 #include "framework/CDrawContext.h"
 #include "framework/IPlatform.h"
@@ -18,8 +19,6 @@ namespace {
 // The document hints the list redraws on besides the ones named in IObjHintSink.h.
 constexpr int kHintTwelve = 12;
 constexpr int kHintClearSelection = 13;
-
-enum : int { kKeyTab = 0x09, kKeyLeft = 0x25, kKeyUp = 0x26, kKeyRight = 0x27, kKeyDown = 0x28, kKeyDelete = 0x2E };
 
 }  // namespace
 

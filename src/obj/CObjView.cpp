@@ -15,17 +15,13 @@
 #include "obj/CObjPropertiesDlg.h"
 #include "obj/CObjTree.h"
 #include "obj/ObjServices.h"
+#include "charedit/EditorKeys.h"
 #include "obj/ObjCommandIds.h"
 
 namespace zq {
 namespace {
 
 enum FlipKind : int { kFlipV = 0, kFlipH = 1, kFlipVCentre = 2, kFlipHCentre = 3 };
-
-enum : int { kKeyBack = 0x08, kKeyTab = 0x09, kKeyEscape = 0x1B, kKeyLeft = 0x25, kKeyUp = 0x26, kKeyRight = 0x27,
-             kKeyDown = 0x28, kKeyDelete = 0x2E };
-
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // Positions stay where the editor keeps them.
 int32_t ClampPos(int v) { return std::clamp(v, -128, 127); }
@@ -504,23 +500,19 @@ void CObjView::SetZoom(int zoom) {
     SetZoomAt(zoom, CPoint(c.x + kOrigin, c.y + kOrigin));
     return;
   }
-  const CSize client = ClientSize();
-  const CPoint pos = GetScrollPosition();
-  SetZoomAt(zoom, CPoint((pos.x + client.cx / 2) / m_zoom, (pos.y + client.cy / 2) / m_zoom));
+  SetZoomAt(zoom, WindowCentre(m_zoom));
 }
 
 void CObjView::SetZoomAt(int zoom, CPoint centre) {
   if (zoom < 1 || zoom > 16) return;
   m_zoom = zoom;
   UpdateScrollSizes();
-  const CSize client = ClientSize();
-  ScrollToPosition(CPoint(centre.x * zoom - client.cx / 2, centre.y * zoom - client.cy / 2));
+  ScrollCentreTo(centre, zoom);
   Invalidate();
 }
 
 CPoint CObjView::ClientToArea(CPoint client) const {
-  const CPoint l = ClientToLogical(client);
-  return CPoint(FloorDiv(l.x, m_zoom), FloorDiv(l.y, m_zoom));
+  return ClientToUnzoomed(client, m_zoom);
 }
 
 CPoint CObjView::ClientToSequence(CPoint client) const {

@@ -24,13 +24,6 @@ namespace {
 
 constexpr int kCacheSlots = 2048;  // 4-bit slots an 8-bit screen can name (1023 * 2 + 1)
 
-int PositiveMod(int a, int m) {
-  int r = a % m;
-  return r < 0 ? r + m : r;
-}
-
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
 PixelRect UnionOf(PixelRect a, const PixelRect& b) {
   a.Union(b);
   return a;

@@ -19,13 +19,6 @@ namespace {
 constexpr int kDragThreshold = 3;
 constexpr COLORREF kLabelColour = RGB(255, 255, 255);
 
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-int PositiveMod(int a, int m) {
-  int r = a % m;
-  return r < 0 ? r + m : r;
-}
-
 PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
   if (a.IsEmpty() || b.IsEmpty()) return PixelRect();
   PixelRect r(std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2));
@@ -140,9 +133,7 @@ void CScrView::SetZoom(int zoom) {
     SetZoomAt(zoom, CPoint((t.x1 + t.x2 + 1) * 4, (t.y1 + t.y2 + 1) * 4));
     return;
   }
-  const CSize client = ClientSize();
-  const CPoint pos = GetScrollPosition();
-  SetZoomAt(zoom, CPoint((pos.x + client.cx / 2) / m_zoom, (pos.y + client.cy / 2) / m_zoom));
+  SetZoomAt(zoom, WindowCentre(m_zoom));
 }
 
 void CScrView::SetZoomAt(int zoom, CPoint centre) {
@@ -150,8 +141,7 @@ void CScrView::SetZoomAt(int zoom, CPoint centre) {
   m_zoom = zoom;
   UpdateScrollSizes();
   FitFrameToView();
-  const CSize client = ClientSize();
-  ScrollToPosition(CPoint(centre.x * zoom - client.cx / 2, centre.y * zoom - client.cy / 2));
+  ScrollCentreTo(centre, zoom);
   Invalidate();
 }
 
@@ -159,8 +149,7 @@ void CScrView::SetZoomAt(int zoom, CPoint centre) {
 // Positions and status
 
 CPoint CScrView::ClientToMapPixel(CPoint client) const {
-  const CPoint l = ClientToLogical(client);
-  return CPoint(FloorDiv(l.x, m_zoom), FloorDiv(l.y, m_zoom));
+  return ClientToUnzoomed(client, m_zoom);
 }
 
 CPoint CScrView::PixelToCell(CPoint px) { return CPoint(FloorDiv(px.x, 8), FloorDiv(px.y, 8)); }
