@@ -22,6 +22,7 @@
 #include "obj/CObjView.h"
 #include "obj/ObjCommandIds.h"
 #include "obj/SizeCode.h"
+#include "support/TempFolder.h"
 
 using namespace zq;
 
@@ -29,12 +30,11 @@ namespace {
 
 struct ObjApp : ::testing::Test {
   ScopedScriptedPlatform platform;
-  std::string dir;
+  test::TempFolder folder{"zq-objapp"};
+  std::string dir = folder.Path();
   std::unique_ptr<CCadApp> app;
 
   void SetUp() override {
-    char t[] = "/tmp/zqobjappXXXXXX";
-    dir = ::mkdtemp(t);
     ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
     app = std::make_unique<CCadApp>();
     app->SetProgramFolder(dir);

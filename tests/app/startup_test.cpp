@@ -11,15 +11,11 @@
 #include "framework/CMainFrame.h"
 #include "framework/CScriptedPlatform.h"
 #include "palette/CPaletteBarModel.h"
+#include "support/TempFolder.h"
 
 using namespace zq;
 
 namespace {
-
-std::string TempDir() {
-  char t[] = "/tmp/zqappXXXXXX";
-  return ::mkdtemp(t);
-}
 
 // A character file as the program saves it.
 std::string WriteAcg(const std::string& dir, const std::string& name) {
@@ -32,7 +28,8 @@ std::string WriteAcg(const std::string& dir, const std::string& name) {
 
 struct StartUp : ::testing::Test {
   ScopedScriptedPlatform platform;
-  std::string dir = TempDir();
+  test::TempFolder folder{"zq-app"};
+  std::string dir = folder.Path();
   std::unique_ptr<CCadApp> app;
 
   void SetUp() override {

@@ -18,6 +18,7 @@
 #include "screen/CScrView.h"
 #include "screen/ScrClipboard.h"
 #include "screen/ScrCommandIds.h"
+#include "support/TempFolder.h"
 
 using namespace zq;
 
@@ -51,11 +52,10 @@ TEST(ToolState, EffectiveToolFollowsTheDocumentKind) {
 namespace {
 struct AppTools : ::testing::Test {
   ScopedScriptedPlatform platform;
-  std::string dir;
+  test::TempFolder folder{"zq-tools"};
+  std::string dir = folder.Path();
   std::unique_ptr<CCadApp> app;
   void SetUp() override {
-    char t[] = "/tmp/zqtoolsXXXXXX";
-    dir = ::mkdtemp(t);
     ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
     app = std::make_unique<CCadApp>();
     app->SetProgramFolder(dir);

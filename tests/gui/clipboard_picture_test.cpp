@@ -18,15 +18,11 @@
 #include "framework/CScriptedPlatform.h"
 #include "gui/CQtPlatform.h"
 #include "palette/CDclTypeDoc.h"
+#include "support/TempFolder.h"
 
 using namespace zq;
 
 namespace {
-
-std::string SettingsPath() {
-  char t[] = "/tmp/zqclipXXXXXX";
-  return std::string(::mkdtemp(t)) + "/settings.ini";
-}
 
 QByteArray Encoded(const QImage& image, const char* format) {
   QByteArray bytes;
@@ -53,7 +49,8 @@ QRgb BankRgb(const CCharBank& bank, int value) {
 struct ClipboardPicture : ::testing::Test {
   ScopedScriptedPlatform scripted;  // restored after the Qt platform below is gone
   test::CadTestServices app;
-  CQtPlatform platform{SettingsPath()};
+  test::TempFolder folder{"zq-clip"};
+  CQtPlatform platform{folder.PathOf("settings.ini")};
   CDclTypeDoc palette;
   CCadDoc doc{app.Services()};
 

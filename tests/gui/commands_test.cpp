@@ -27,20 +27,20 @@
 #include "gui/CViewWidget.h"
 #include "gui/ToolIcons.h"
 #include "screen/ScrCommandIds.h"
+#include "support/TempFolder.h"
 
 using namespace zq;
 
 namespace {
 
 struct MainWindowCommands : ::testing::Test {
-  std::string dir;
+  test::TempFolder folder{"zq-cmd"};
+  std::string dir = folder.Path();
   std::unique_ptr<CQtPlatform> platform;
   std::unique_ptr<CMainWindow> window;
   std::unique_ptr<CCadApp> app;
 
   void SetUp() override {
-    char t[] = "/tmp/zqcmdXXXXXX";
-    dir = ::mkdtemp(t);
     ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
     platform = std::make_unique<CQtPlatform>(dir + "/settings.ini");
     SetPlatform(platform.get());

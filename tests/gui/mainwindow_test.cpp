@@ -14,12 +14,13 @@
 #include "gui/CMainWindow.h"
 #include "gui/CQtPlatform.h"
 #include "gui/CViewWidget.h"
+#include "support/TempFolder.h"
 
 using namespace zq;
 
 TEST(MainWindow, StartsWithAPathIntoOneCharacterWindow) {
-  char t[] = "/tmp/zqguiXXXXXX";
-  std::string dir = ::mkdtemp(t);
+  test::TempFolder folder("zq-gui");
+  std::string dir = folder.Path();
   ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
 
   // A bank whose top-left character is white, the rest black.

@@ -19,6 +19,7 @@
 #include "obj/CObjDoc.h"
 #include "obj/CObjView.h"
 #include "obj/SizeCode.h"
+#include "support/TempFolder.h"
 
 using namespace zq;
 
@@ -31,8 +32,8 @@ CObjFrameWidget* ObjWindow(CMainWindow& window) {
 }  // namespace
 
 TEST(ObjApplication, AnObjMovedWithTheMouseIsSavedAtItsNewPlace) {
-  char t[] = "/tmp/zqobjguiXXXXXX";
-  const std::string dir = ::mkdtemp(t);
+  test::TempFolder folder("zq-objgui");
+  const std::string dir = folder.Path();
   ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
   const std::string path = dir + "/hero.aob";
   {
