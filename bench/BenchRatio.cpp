@@ -33,9 +33,8 @@ double MemcpySeconds(size_t bytes) {
 
 void ReportRatio(benchmark::State& state, size_t outputBytes) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(outputBytes));
-  state.counters["ratio_to_memcpy"] = benchmark::Counter(
-      MemcpySeconds(outputBytes) * double(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ratio_to_memcpy"] = benchmark::Counter(MemcpySeconds(outputBytes) * double(state.iterations()),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace zq::bench

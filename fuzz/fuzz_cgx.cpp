@@ -2,8 +2,8 @@
 #include <string>
 
 #include "FuzzCommon.h"
-#include "chardata/CgxFile.h"
 #include "chardata/CCharBank.h"
+#include "chardata/CgxFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zq::ScopedScriptedPlatform platform;

@@ -8,10 +8,10 @@
 
 #include "FuzzCommon.h"
 #include "chardata/AcgFile.h"
-#include "chardata/CgxFile.h"
 #include "chardata/BitmapImportSource.h"
 #include "chardata/CCharCanvas.h"
 #include "chardata/CCharClipboard.h"
+#include "chardata/CgxFile.h"
 #include "charedit/CCadDoc.h"
 #include "common/PngFile.h"
 #include "controls/gridpalette/CColorDragBlock.h"
@@ -92,7 +92,8 @@ void Pictures() {
 
 void Palettes() {
   PaletteSet set;
-  for (int i = 0; i < PaletteSet::kEntries; ++i) set[size_t(i)] = PaletteColor(uint32_t(i) | uint32_t(255 - i) << 8 | uint32_t(i * 3 & 0xFF) << 16);
+  for (int i = 0; i < PaletteSet::kEntries; ++i)
+    set[size_t(i)] = PaletteColor(uint32_t(i) | uint32_t(255 - i) << 8 | uint32_t(i * 3 & 0xFF) << 16);
   Bytes acl = EncodePaletteFile(set);
   Put("palette", acl);
   Put("palette", Bytes(acl.begin(), acl.begin() + 32));  // a short ".col"
@@ -175,8 +176,7 @@ void CharClipboard() {
     Put("char_clipboard", Cat(Prefix(32, {0, 0}), *picture));
   }
   if (marker && picture) Put("char_clipboard", Cat(Prefix(1, {40, 8}), Cat(*marker, *picture)));
-  const Bytes cells =
-      CCharClipboard::MakeScreenCells(doc.Bank(), "/work/c.acg", PixelRect(0, 0, 1, 0), false);
+  const Bytes cells = CCharClipboard::MakeScreenCells(doc.Bank(), "/work/c.acg", PixelRect(0, 0, 1, 0), false);
   Put("char_clipboard", Cat(Prefix(2 | 16, {8, 0}), cells));
 }
 

@@ -22,7 +22,7 @@ namespace zq {
 
 using AppDialogModels =
     DialogModelList<CNewTypeDlg, CNewCharacterDlg, CPropertyDlg, CRotateAngleDlg, CBmpImportDlg, CCgxImportDlg,
-                    CColImportDlg, CColorHSVDlg, CPaletteListEditDlg, CScrImportDlg, CScrPropertyDlg,
-                    CObjPropertiesDlg, CObjRenumberDlg, CObjCharChangeDlg, CObjImportDlg>;
+                    CColImportDlg, CColorHSVDlg, CPaletteListEditDlg, CScrImportDlg, CScrPropertyDlg, CObjPropertiesDlg,
+                    CObjRenumberDlg, CObjCharChangeDlg, CObjImportDlg>;
 
 }  // namespace zq

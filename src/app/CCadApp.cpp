@@ -5,15 +5,19 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/CPaletteDocTemplate.h"
 #include "app/CNewTypeDlg.h"
+#include "app/CObjWindowHosts.h"
+#include "app/CPaletteDocTemplate.h"
 #include "app/CPendingDoc.h"
+#include "app/CScrFrame.h"
+#include "chardata/CBmpImportDlg.h"
+#include "chardata/CCgxImportDlg.h"
 #include "charedit/CCadDoc.h"
 #include "charedit/CCadView.h"
 #include "charedit/CChildFrame.h"
 #include "charedit/CMeasureFrame.h"
-#include "charedit/IMeasureFrameHost.h"
 #include "charedit/CadCommands.h"
+#include "charedit/IMeasureFrameHost.h"
 #include "common/AtomicFile.h"
 #include "common/PathRules.h"
 #include "common/TextFormat.h"
@@ -26,10 +30,6 @@
 #include "framework/IPlatform.h"
 #include "framework/IToolTarget.h"
 #include "framework/ReadDocumentFile.h"
-#include "app/CScrFrame.h"
-#include "chardata/CBmpImportDlg.h"
-#include "chardata/CCgxImportDlg.h"
-#include "app/CObjWindowHosts.h"
 #include "obj/CAnimeChildFrm.h"
 #include "obj/CObjAnimeView.h"
 #include "obj/CObjCharChangeDlg.h"
@@ -41,12 +41,12 @@
 #include "obj/CObjRenumberDlg.h"
 #include "obj/CObjView.h"
 #include "obj/ObjCommandIds.h"
-#include "screen/CScrDoc.h"
-#include "screen/CScrView.h"
 #include "palette/CColImportDlg.h"
 #include "palette/CDclTypeDoc.h"
 #include "palette/CPaletteBarModel.h"
 #include "palette/PaletteStore.h"
+#include "screen/CScrDoc.h"
+#include "screen/CScrView.h"
 
 namespace zq {
 namespace {
@@ -185,8 +185,9 @@ bool CCadApp::InitInstance() {
   // 11-13. Templates, the preview project, the palette template.
   CreateTemplates();
   CreatePreviewProject();
-  m_tpl[7] = AddDocTemplate(std::make_unique<CPaletteDocTemplate>(
-      IDR_PALETTE, kPaletteDocString, [this] { return std::make_unique<CDclTypeDoc>(m_services); }));
+  m_tpl[7] = AddDocTemplate(std::make_unique<CPaletteDocTemplate>(IDR_PALETTE, kPaletteDocString, [this] {
+    return std::make_unique<CDclTypeDoc>(m_services);
+  }));
   PaletteBar().SetDocTemplate(m_tpl[7]);
 
   // 14-15. The main frame.
@@ -390,8 +391,7 @@ CDocument* CCadApp::OnImportBmp() {
   if (!CBmpImportDlg::ChooseFile(path)) return nullptr;
   CBmpImportDlg dlg;
   if (Platform().RunDialog(dlg) != IDOK) return nullptr;
-  return ImportCharacterDocument(
-      [&](CCadDoc& d) { return d.ImportBitmap(path, dlg.colours, dlg.wrap, dlg.full); });
+  return ImportCharacterDocument([&](CCadDoc& d) { return d.ImportBitmap(path, dlg.colours, dlg.wrap, dlg.full); });
 }
 
 CDocument* CCadApp::OnImportScr() {
@@ -445,8 +445,9 @@ void CCadApp::OnCharacterChange() {
     int n = 0;
     return CObjCharChangeDlg::ParseInt(text, n) ? n : fallback;
   };
-  v = {dlg.objNumberOn ? 1 : 0, dlg.bankOn ? 1 : 0, dlg.bank,         dlg.moveOn ? 1 : 0,
-       number(dlg.xText, 0),    number(dlg.yText, 0), number(dlg.firstText, 0), number(dlg.lastText, 255)};
+  v = {dlg.objNumberOn ? 1 : 0,  dlg.bankOn ? 1 : 0,       dlg.bank,
+       dlg.moveOn ? 1 : 0,       number(dlg.xText, 0),     number(dlg.yText, 0),
+       number(dlg.firstText, 0), number(dlg.lastText, 255)};
 }
 
 CDclTypeDoc* CCadApp::OnImportCol() {
@@ -546,8 +547,7 @@ bool CCadApp::OnUpdateCommand(CCmdUI& ui) {
   }
   if (id == kCmdMarkMode || id == kCmdEyedropperMode) {
     ui.Enable(kind == CToolState::kCharacter);
-    ui.SetCheck(kind == CToolState::kCharacter &&
-                (id == kCmdMarkMode ? m_tools.selectByCharUnit : m_tools.eyedropper));
+    ui.SetCheck(kind == CToolState::kCharacter && (id == kCmdMarkMode ? m_tools.selectByCharUnit : m_tools.eyedropper));
     return true;
   }
   if (id == kCmdEasyPreview) {
@@ -584,9 +584,7 @@ bool CCadApp::OnUpdateCommand(CCmdUI& ui) {
   }
 }
 
-CDocument* CCadApp::GetActiveDocument() const {
-  return GetMainFrame() ? GetMainFrame()->GetActiveDocument() : nullptr;
-}
+CDocument* CCadApp::GetActiveDocument() const { return GetMainFrame() ? GetMainFrame()->GetActiveDocument() : nullptr; }
 
 std::vector<CCadDoc*> CCadApp::CharacterDocuments() const {
   std::vector<CCadDoc*> docs;
@@ -886,20 +884,26 @@ CObjDoc* CCadApp::ActiveObjDocument() const { return dynamic_cast<CObjDoc*>(GetA
 CFrameWnd* CCadApp::OpenObjEditorFrame(CObjDoc& doc) { return m_tpl[2] ? m_tpl[2]->CreateNewFrame(&doc) : nullptr; }
 
 void CCadApp::OpenObjEditor(CObjDoc& doc) {
-  if (CObjFrame* f = FirstFrameOf<CObjFrame>(doc); f && GetMainFrame()) GetMainFrame()->ActivateFrame(f);
-  else OpenObjEditorFrame(doc);
+  if (CObjFrame* f = FirstFrameOf<CObjFrame>(doc); f && GetMainFrame())
+    GetMainFrame()->ActivateFrame(f);
+  else
+    OpenObjEditorFrame(doc);
 }
 
 CFrameWnd* CCadApp::OpenAnimationFrame(CObjDoc& doc) { return m_tpl[3] ? m_tpl[3]->CreateNewFrame(&doc) : nullptr; }
 
 void CCadApp::ShowAnimationWindow(CObjDoc& doc) {
-  if (CAnimeChildFrm* f = FirstFrameOf<CAnimeChildFrm>(doc); f && GetMainFrame()) GetMainFrame()->ActivateFrame(f);
-  else OpenAnimationFrame(doc);
+  if (CAnimeChildFrm* f = FirstFrameOf<CAnimeChildFrm>(doc); f && GetMainFrame())
+    GetMainFrame()->ActivateFrame(f);
+  else
+    OpenAnimationFrame(doc);
 }
 
 void CCadApp::ShowObjectList(CObjDoc& doc) {
-  if (CObjListChildFrm* f = FirstFrameOf<CObjListChildFrm>(doc); f && GetMainFrame()) GetMainFrame()->ActivateFrame(f);
-  else if (m_tpl[4]) m_tpl[4]->CreateNewFrame(&doc);
+  if (CObjListChildFrm* f = FirstFrameOf<CObjListChildFrm>(doc); f && GetMainFrame())
+    GetMainFrame()->ActivateFrame(f);
+  else if (m_tpl[4])
+    m_tpl[4]->CreateNewFrame(&doc);
 }
 
 void CCadApp::CloseFrameLater(CFrameWnd* frame) {
@@ -929,7 +933,8 @@ int CCadApp::TrackPopupMenu(CView* view, const std::vector<CMenuSpec>& items, CP
 }
 
 bool CCadApp::StoredObjViewPlacement(const std::string& path, int viewIndex, CPlacement& out) {
-  return EnvironmentViewPlacement("Ov:", path, out) || CObjViewRecord::Load(Platform().Settings(), path, viewIndex, out);
+  return EnvironmentViewPlacement("Ov:", path, out) ||
+         CObjViewRecord::Load(Platform().Settings(), path, viewIndex, out);
 }
 
 bool CCadApp::ObjNewWindowSize(CObjViewRecord::NewWindowSize& out) const {

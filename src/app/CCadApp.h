@@ -125,13 +125,24 @@ public:
   const ObjServices& Services() const { return m_services; }
 
   // Palette command ids.
-  enum : int { kCmdNewColor = 32854, kCmdOpenColor = 32855, kCmdDeleteColor = 32856, kCmdSaveColor = 32858,
-               kCmdSetBgPalette = 32891, kCmdSetObjPalette = 32892 };
+  enum : int {
+    kCmdNewColor = 32854,
+    kCmdOpenColor = 32855,
+    kCmdDeleteColor = 32856,
+    kCmdSaveColor = 32858,
+    kCmdSetBgPalette = 32891,
+    kCmdSetObjPalette = 32892
+  };
   // The OBJ tools of the application.
   enum : int { kCmdCharacterChange = 33036, kCmdCharacterNumberChange = 33042 };
   // Import command ids.
-  enum : int { ID_IMPORT_CGX = 32796, ID_IMPORT_SCR = 32851, ID_IMPORT_COL = 32879, ID_IMPORT_BMP = 32883,
-               ID_IMPORT_OBJ = 32900 };
+  enum : int {
+    ID_IMPORT_CGX = 32796,
+    ID_IMPORT_SCR = 32851,
+    ID_IMPORT_COL = 32879,
+    ID_IMPORT_BMP = 32883,
+    ID_IMPORT_OBJ = 32900
+  };
 
   // File Open's filter and extension rule.
   static constexpr const char* kOpenFilter = "ZTR files (*.acg;*.asc;*.aob;*.acl)|*.acg;*.asc;*.aob;*.acl||";
@@ -170,8 +181,12 @@ public:
   ScreenWindowDefaults DefaultScreenWindow() override;
 
   // ---- windows (IWindowServices, IScreenWindows)
-  void TogglePaletteBar() override { if (m_toggleBar) m_toggleBar(0); }
-  void TogglePreviewBar() override { if (m_toggleBar) m_toggleBar(1); }
+  void TogglePaletteBar() override {
+    if (m_toggleBar) m_toggleBar(0);
+  }
+  void TogglePreviewBar() override {
+    if (m_toggleBar) m_toggleBar(1);
+  }
   bool FixedLayoutOn() override { return m_tools.fixedLayoutOn; }
   // The fixed layout places the windows of the kind it follows (2: screens at the right 70 %
   // of the main window) and hides those of the other kinds it manages.
@@ -207,7 +222,6 @@ public:
   void CharacterChanged(const std::string& path, int number) override;
   void RepaintDocumentsUsing(const std::string& path) override;
   void CharacterFileChanged(const std::string& path) override;
-
 
   // ---- OBJ windows (IObjEvents and the hosts of the OBJ editor, animation and thumbnails)
   void ShowObjectList(CObjDoc& doc) override;

@@ -42,14 +42,22 @@ const std::array<ToolBarButton, 22>& CToolBarLayout::EditButtons() {
 const std::array<ToolBarButton, 17>& CToolBarLayout::ViewButtons() {
   static const std::array<ToolBarButton, 17> b{{
       {kCmdObjWindow, "OBJWindow", "OBJWindow"},
-      {ID_VIEW_ZOOM_X1, "x1", "x1"}, {ID_VIEW_ZOOM_X1 + 1, "x2", "x2"},
-      {ID_VIEW_ZOOM_X1 + 2, "x3", "x3"}, {ID_VIEW_ZOOM_X1 + 3, "x4", "x4"},
-      {ID_VIEW_ZOOM_X1 + 4, "x5", "x5"}, {ID_VIEW_ZOOM_X1 + 5, "x6", "x6"},
-      {ID_VIEW_ZOOM_X1 + 6, "x7", "x7"}, {ID_VIEW_ZOOM_X1 + 7, "x8", "x8"},
-      {ID_VIEW_ZOOM_X1 + 8, "x9", "x9"}, {ID_VIEW_ZOOM_X1 + 9, "x10", "x10"},
-      {ID_VIEW_ZOOM_X1 + 10, "x11", "x11"}, {ID_VIEW_ZOOM_X1 + 11, "x12", "x12"},
-      {ID_VIEW_ZOOM_X1 + 12, "x13", "x13"}, {ID_VIEW_ZOOM_X1 + 13, "x14", "x14"},
-      {ID_VIEW_ZOOM_X1 + 14, "x15", "x15"}, {ID_VIEW_ZOOM_X1 + 15, "x16", "x16"},
+      {ID_VIEW_ZOOM_X1, "x1", "x1"},
+      {ID_VIEW_ZOOM_X1 + 1, "x2", "x2"},
+      {ID_VIEW_ZOOM_X1 + 2, "x3", "x3"},
+      {ID_VIEW_ZOOM_X1 + 3, "x4", "x4"},
+      {ID_VIEW_ZOOM_X1 + 4, "x5", "x5"},
+      {ID_VIEW_ZOOM_X1 + 5, "x6", "x6"},
+      {ID_VIEW_ZOOM_X1 + 6, "x7", "x7"},
+      {ID_VIEW_ZOOM_X1 + 7, "x8", "x8"},
+      {ID_VIEW_ZOOM_X1 + 8, "x9", "x9"},
+      {ID_VIEW_ZOOM_X1 + 9, "x10", "x10"},
+      {ID_VIEW_ZOOM_X1 + 10, "x11", "x11"},
+      {ID_VIEW_ZOOM_X1 + 11, "x12", "x12"},
+      {ID_VIEW_ZOOM_X1 + 12, "x13", "x13"},
+      {ID_VIEW_ZOOM_X1 + 13, "x14", "x14"},
+      {ID_VIEW_ZOOM_X1 + 14, "x15", "x15"},
+      {ID_VIEW_ZOOM_X1 + 15, "x16", "x16"},
   }};
   return b;
 }

@@ -56,10 +56,8 @@ int CToolState::EffectiveTool(DocKind kind, bool hasSelection) const {
     case kScreen:
       if (hasSelection && !OneOf(t, {kToolZoom, kToolHand, kToolStamp})) return kToolMark;
       return OneOf(t, {kToolMark, kToolZoom, kToolPalette, kToolHand, kToolStamp}) ? t : kToolMark;
-    case kObj:
-      return OneOf(t, {kToolMark, kToolZoom, kToolPalette, kToolHand, kToolStamp}) ? t : kToolMark;
-    default:
-      return 0;
+    case kObj: return OneOf(t, {kToolMark, kToolZoom, kToolPalette, kToolHand, kToolStamp}) ? t : kToolMark;
+    default: return 0;
   }
 }
 

@@ -12,9 +12,7 @@ namespace {
 constexpr size_t kFileHeaderSize = 14;
 constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
 
-bool KnownHeaderSize(uint32_t size) {
-  return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
-}
+bool KnownHeaderSize(uint32_t size) { return size == 40 || size == 52 || size == 56 || size == 108 || size == 124; }
 
 // A mask must be one run of set bits; returns its shift and the run shifted down.
 bool SplitMask(uint32_t mask, int& shift, uint32_t& max) {
@@ -65,8 +63,7 @@ bool BitmapImportSource::Parse(const uint8_t* d, size_t size, bool hasFileHeader
   uint32_t imageSize = GetLE32(d + 20);
   uint32_t used = GetLE32(d + 32);
 
-  if (width <= 0 || height == 0 || height == INT32_MIN)
-    return Fail("The width or height in its header is not valid.");
+  if (width <= 0 || height == 0 || height == INT32_MIN) return Fail("The width or height in its header is not valid.");
   if (planes != 1) return Fail("The number of planes in its header is not valid.");
   if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
     return Fail("Its number of bits per pixel is not one this program reads.");

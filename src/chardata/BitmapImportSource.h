@@ -105,10 +105,10 @@ private:
   int m_tableEntries = 0;            // entries present in the data
   const uint8_t* m_rows = nullptr;   // uncompressed rows as stored
   size_t m_stride = 0;
-  Bytes m_decoded;                   // RLE images: one index byte a pixel, top row first
-  uint32_t m_masks[3] = {0, 0, 0};   // red, green, blue at 16 and 32 bits
+  Bytes m_decoded;                  // RLE images: one index byte a pixel, top row first
+  uint32_t m_masks[3] = {0, 0, 0};  // red, green, blue at 16 and 32 bits
   int m_shift[3] = {0, 0, 0};
-  uint32_t m_max[3] = {0, 0, 0};     // each mask shifted down
+  uint32_t m_max[3] = {0, 0, 0};  // each mask shifted down
 };
 
 }  // namespace zq

@@ -140,8 +140,7 @@ void CCharBank::ApplyPaletteQueue() {
     if (!HasCell(column, row)) continue;
     int base = m_colorsPerPalette * Attr(column, row).palette;
     for (int y = row * 8; y < row * 8 + 8; ++y)
-      for (int x = column * 8; x < column * 8 + 8; ++x)
-        SetPixelRaw(x, y, base | (GetPixel(x, y) & m_colorMask));
+      for (int x = column * 8; x < column * 8 + 8; ++x) SetPixelRaw(x, y, base | (GetPixel(x, y) & m_colorMask));
   }
 }
 
@@ -341,8 +340,7 @@ void CCharBank::ReadCharacters(Bytes& out, int column1, int row1, int column2, i
     }
 }
 
-int CCharBank::WriteCharacters(const uint8_t* data, size_t size, int column1, int row1, int column2,
-                               int row2) {
+int CCharBank::WriteCharacters(const uint8_t* data, size_t size, int column1, int row1, int column2, int row2) {
   if (column2 < column1 || row2 < row1 || !data) return 0;
   size_t w = size_t(column2 - column1 + 1), h = size_t(row2 - row1 + 1);
   if (size < w * h * kCellRecordSize) return 0;
@@ -384,8 +382,7 @@ void CCharBank::PasteCharacters(const CCharBank& source, CPoint point) {
   for (int row = 0; row < source.m_charHeight; ++row)
     for (int column = 0; column < source.m_charWidth; ++column)
       if (HasCell(c0 + column, r0 + row)) Attr(c0 + column, r0 + row) = source.Attr(column, row);
-  StretchInMasked(source, CRect(point.x, point.y, point.x + source.Width(), point.y + source.Height()),
-                  nullptr);
+  StretchInMasked(source, CRect(point.x, point.y, point.x + source.Width(), point.y + source.Height()), nullptr);
 }
 
 void CCharBank::CopyPaletteOnly(CCharCanvas& target, CPoint origin) const {

@@ -16,8 +16,8 @@
 #include "chardata/CharAttr.h"
 #include "chardata/PointStack.h"
 #include "common/ByteOrder.h"
-#include "framework/ReadDocumentFile.h"
 #include "framework/Geometry.h"
+#include "framework/ReadDocumentFile.h"
 
 namespace zq {
 

@@ -139,8 +139,7 @@ PixelRect CCharCanvas::ClipRect(int x1, int y1, int x2, int y2) const {
 PixelRect CCharCanvas::Bounded(int x1, int y1, int x2, int y2) const {
   PixelRect r = PixelRect(x1, y1, x2, y2).Normalized();
   if (!IsCreated() || r.x2 < 0 || r.y2 < 0 || r.x1 >= m_width || r.y1 >= m_height) return PixelRect();
-  return PixelRect(std::max(r.x1, 0), std::max(r.y1, 0), std::min(r.x2, m_width - 1),
-                   std::min(r.y2, m_height - 1));
+  return PixelRect(std::max(r.x1, 0), std::max(r.y1, 0), std::min(r.x2, m_width - 1), std::min(r.y2, m_height - 1));
 }
 
 int CCharCanvas::ValueMask() const {
@@ -208,19 +207,29 @@ PixelRect CCharCanvas::PenDot(int x, int y, int v) {
   auto dot = [&](int px, int py) { SetPixel(px, py, v); };
   switch (m_penWidth) {
     case 2:
-      dot(x - 1, y - 1); dot(x, y - 1); dot(x - 1, y);
+      dot(x - 1, y - 1);
+      dot(x, y - 1);
+      dot(x - 1, y);
       return ClipRect(x - 1, y - 1, x + 1, y + 1);
     case 3:
-      dot(x, y - 1); dot(x - 1, y); dot(x + 1, y); dot(x, y + 1);
+      dot(x, y - 1);
+      dot(x - 1, y);
+      dot(x + 1, y);
+      dot(x, y + 1);
       return ClipRect(x - 1, y - 1, x + 1, y + 1);
     case 4:
-      dot(x - 1, y - 2); dot(x, y - 2);
+      dot(x - 1, y - 2);
+      dot(x, y - 2);
       for (int yy = y - 1; yy <= y; ++yy)
         for (int xx = x - 2; xx <= x + 1; ++xx) dot(xx, yy);
-      dot(x - 1, y + 1); dot(x, y + 1);
+      dot(x - 1, y + 1);
+      dot(x, y + 1);
       return ClipRect(x - 2, y - 2, x + 1, y + 1);
     case 5:
-      for (int xx = x - 1; xx <= x + 1; ++xx) { dot(xx, y - 2); dot(xx, y + 2); }
+      for (int xx = x - 1; xx <= x + 1; ++xx) {
+        dot(xx, y - 2);
+        dot(xx, y + 2);
+      }
       for (int yy = y - 1; yy <= y + 1; ++yy)
         for (int xx = x - 2; xx <= x + 2; ++xx) dot(xx, yy);
       return ClipRect(x - 2, y - 2, x + 2, y + 2);
@@ -674,8 +683,7 @@ int CCharCanvas::FillChecker(int cellWidth, int cellHeight, uint32_t colour1, ui
   // Two row patterns alternate band by band: draw each once, copy it to the rest of its bands.
   for (int band = 0; band < 2 && band * cellHeight < m_height; ++band) {
     const int y0 = band * cellHeight;
-    for (int x = 0; x < m_width; ++x)
-      SetPixelRaw(x, y0, int(((x / cellWidth + band) & 1) ? colour2 : colour1));
+    for (int x = 0; x < m_width; ++x) SetPixelRaw(x, y0, int(((x / cellWidth + band) & 1) ? colour2 : colour1));
   }
   const size_t rowBytes = size_t(m_width) * 3;
   for (int y = 0; y < m_height; ++y) {

@@ -8,9 +8,7 @@
 
 namespace zq {
 
-std::string CCharClipboard::ReorderFormat(int documentNumber) {
-  return Format("ZQ.CADreorder-%d", documentNumber);
-}
+std::string CCharClipboard::ReorderFormat(int documentNumber) { return Format("ZQ.CADreorder-%d", documentNumber); }
 
 Bytes CCharClipboard::EncodeMarker(const CharMarker& m) {
   Bytes out(kMarkerSize, 0);

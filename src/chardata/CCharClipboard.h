@@ -23,11 +23,11 @@
 namespace zq {
 
 struct CharMarker {
-  int32_t dx = 0;      // floating x1 minus the drag point's x
+  int32_t dx = 0;  // floating x1 minus the drag point's x
   int32_t dy = 0;
   int32_t width1 = 0;  // x2 - x1
   int32_t height1 = 0;
-  int32_t flag = 0;    // 2: refused by character windows
+  int32_t flag = 0;  // 2: refused by character windows
 };
 
 // The header and first record of a screen-cell block.
@@ -52,9 +52,7 @@ public:
 
   // "ZQ.CADreorder-%d" for a document's number.
   static std::string ReorderFormat(int documentNumber);
-  static const char* ScreenCellsFormat(bool fullEightBit) {
-    return fullEightBit ? kFormatScrOnlyData : kFormatScrData;
-  }
+  static const char* ScreenCellsFormat(bool fullEightBit) { return fullEightBit ? kFormatScrOnlyData : kFormatScrData; }
 
   static Bytes EncodeMarker(const CharMarker& m);
   // False when the block is missing, shorter than 20 bytes or describes an impossible size.

@@ -44,12 +44,16 @@ CRect CCharPainter::FrameRect(const PixelRect& r, int zoom) {
 PixelRect CCharPainter::OrderedMarquee(const PixelRect& r, bool characterUnit) {
   PixelRect o = r;
   if (o.x2 < o.x1) {
-    if (characterUnit) o = PixelRect(r.x2 - 7, o.y1, r.x1 + 7, o.y2);
-    else std::swap(o.x1, o.x2);
+    if (characterUnit)
+      o = PixelRect(r.x2 - 7, o.y1, r.x1 + 7, o.y2);
+    else
+      std::swap(o.x1, o.x2);
   }
   if (o.y2 < o.y1) {
-    if (characterUnit) o = PixelRect(o.x1, r.y2 - 7, o.x2, r.y1 + 7);
-    else std::swap(o.y1, o.y2);
+    if (characterUnit)
+      o = PixelRect(o.x1, r.y2 - 7, o.x2, r.y1 + 7);
+    else
+      std::swap(o.y1, o.y2);
   }
   return o;
 }
@@ -66,7 +70,8 @@ void CCharPainter::Paint(CDrawContext& dc, const CharPaintScene& s) {
 
   // Beside and below the bank (its last grid line included).
   const int sideX = bank.Width() * z + 1, sideY = bank.Height() * z + 1;
-  if (clip.right > sideX) dc.FillRect(CRect(std::max(clip.left, sideX), clip.top, clip.right, clip.bottom), s.background);
+  if (clip.right > sideX)
+    dc.FillRect(CRect(std::max(clip.left, sideX), clip.top, clip.right, clip.bottom), s.background);
   if (clip.bottom > sideY)
     dc.FillRect(CRect(clip.left, std::max(clip.top, sideY), std::min(clip.right, sideX), clip.bottom), s.background);
 

@@ -67,8 +67,7 @@ void CCharUndoHistory::ReadCells(const CCharBank& bank, const PixelRect& cells, 
   const size_t w = size_t(cells.Width()), h = size_t(cells.Height());
   out.resize(w * h * CCharBank::kCellRecordSize);
   uint8_t* p = out.data();
-  for (int y = cells.y1 * 8; y <= cells.y2 * 8 + 7; ++y, p += w * 8)
-    std::memcpy(p, bank.Row(y) + cells.x1 * 8, w * 8);
+  for (int y = cells.y1 * 8; y <= cells.y2 * 8 + 7; ++y, p += w * 8) std::memcpy(p, bank.Row(y) + cells.x1 * 8, w * 8);
   for (int row = cells.y1; row <= cells.y2; ++row)
     for (int column = cells.x1; column <= cells.x2; ++column) {
       const CharAttr& a = bank.Attr(column, row);

@@ -106,9 +106,9 @@ bool CFloatingSelection::RotateImage(int quarterTurns) {
     for (int x = 0; x < w; ++x) {
       int v = src.GetPixel(x, y);
       switch (turns) {
-        case 1: out->SetPixelRaw(h - 1 - y, x, v); break;          // clockwise
+        case 1: out->SetPixelRaw(h - 1 - y, x, v); break;  // clockwise
         case 2: out->SetPixelRaw(w - 1 - x, h - 1 - y, v); break;
-        default: out->SetPixelRaw(y, w - 1 - x, v); break;         // counter-clockwise
+        default: out->SetPixelRaw(y, w - 1 - x, v); break;  // counter-clockwise
       }
     }
   m_image = std::move(out);

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "chardata/BitmapImport.h"
 #include "chardata/CCharBank.h"
 #include "chardata/CgxFile.h"
-#include "chardata/BitmapImport.h"
 #include "chardata/CharacterFile.h"
 #include "common/PathRules.h"
 #include "common/TextFormat.h"

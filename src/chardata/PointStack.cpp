@@ -2,9 +2,7 @@
 
 namespace zq {
 
-PointStack::PointStack(size_t blockBytes) : m_capacity(blockBytes / 8) {
-  m_block.resize(m_capacity * 2);
-}
+PointStack::PointStack(size_t blockBytes) : m_capacity(blockBytes / 8) { m_block.resize(m_capacity * 2); }
 
 bool PointStack::Push(int x, int y) {
   if (m_count >= m_capacity) return false;

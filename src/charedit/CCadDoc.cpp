@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "chardata/AcgTrailer.h"
 #include "chardata/AcgFile.h"
+#include "chardata/AcgTrailer.h"
 #include "chardata/BitmapImport.h"
-#include "chardata/CharacterFile.h"
 #include "chardata/CCharCondenser.h"
 #include "chardata/CCharPainter.h"
 #include "chardata/CEightBySixteenLayout.h"
 #include "chardata/CLivePacketBuilder.h"
 #include "chardata/CgxFile.h"
 #include "chardata/CgxImport.h"
+#include "chardata/CharacterFile.h"
 #include "charedit/CNewCharacterDlg.h"
 #include "charedit/CPropertyDlg.h"
 #include "charedit/CRotateAngleDlg.h"
@@ -23,8 +23,8 @@
 #include "common/PathRules.h"
 #include "common/TextFormat.h"
 #include "framework/ClipboardCommand.h"
-#include "framework/ReadDocumentFile.h"
 #include "framework/IPlatform.h"
+#include "framework/ReadDocumentFile.h"
 #include "palette/CDclTypeDoc.h"
 
 namespace zq {
@@ -164,7 +164,7 @@ bool CCadDoc::ImportBitmap(const std::string& path, bool colours, bool wrap, boo
   auto bank = std::make_unique<CCharBank>();
   PaletteSet list;
   int kind = ImportBitmapFile(*bank, path, colours, wrap, full ? kBankFullEightBit : kBankEightBit,
-                                    colours ? list.entries.data() : nullptr);
+                              colours ? list.entries.data() : nullptr);
   if (kind != kBankFourBit && kind != kBankEightBit && kind != kBankFullEightBit) return false;
   // The bitmap's colours go into the current palette, without an undo step of its own.
   if (colours)
@@ -193,8 +193,7 @@ bool CCadDoc::EncodeFile(const std::string& path, Bytes& out) {
   CCharBank* bank = BankForFile(copy);
   if (!bank || !EncodeAcgFile(*bank, out)) return false;
   if (!AppendAcgTrailer(out, path, m_relatedPalette)) {
-    ShowMessage(Format("%s\n\nThe related palette path is too long to be stored.", path.c_str()),
-                MB_OK | MB_ICONERROR);
+    ShowMessage(Format("%s\n\nThe related palette path is too long to be stored.", path.c_str()), MB_OK | MB_ICONERROR);
     return false;
   }
   return true;
@@ -364,9 +363,7 @@ void CCadDoc::ToolAction(const CadStroke& stroke) {
   CCharBank& b = *m_bank;
   PixelRect r;
   switch (stroke.action) {
-    case CadToolAction::kAnchor:
-      m_start = m_previous = p;
-      return;
+    case CadToolAction::kAnchor: m_start = m_previous = p; return;
     case CadToolAction::kPenDot:
       r = b.PenDot(p.x, p.y, palette, colour);
       m_start = m_previous = p;
@@ -647,7 +644,9 @@ void CCadDoc::SelectRect(int x1, int y1, int x2, int y2) {
   // Selecting changes no pixel: the state the next step starts from has this selection.
   TakeSnapshotState();
   m_lastSelectionCells = CCharClipboard::MakeScreenCells(*m_bank, GetPathName(), CellsOf(r), m_full8Bit,
-                                                         [this](int column, int row) { return CharNumberAt(column, row); });
+                                                         [this](int column, int row) {
+                                                           return CharNumberAt(column, row);
+                                                         });
   NotifySelection(r);
   UpdateAllViews(nullptr, kHintPaintPending);
 }
@@ -934,15 +933,14 @@ void CCadDoc::EndDrag(DropEffect effect, CadDragTool tool) {
   if (m_floating.Exists() && !m_floating.IsDrawnIn()) LiftAndDraw(true);
   m_dragRunning = false;
   m_dragSourceView = nullptr;
-  if (effect == DROPEFFECT_MOVE && tool.tool == kToolReorder && m_floating.Exists())
-    FinishSelection(true);
+  if (effect == DROPEFFECT_MOVE && tool.tool == kToolReorder && m_floating.Exists()) FinishSelection(true);
   UpdateAllViews(nullptr, kHintRepaintAll);
 }
 
 bool CCadDoc::ReadDropMarker(const CDataObject& data, CadDragTool tool, CharMarker& marker) const {
   if (!m_hasData || !data.HasFormat(kFormatPackedBitmap)) return false;
-  const std::string format =
-      tool.tool == kToolReorder ? CCharClipboard::ReorderFormat(m_number) : std::string(CCharClipboard::kFormatCad);
+  const std::string format = tool.tool == kToolReorder ? CCharClipboard::ReorderFormat(m_number)
+                                                       : std::string(CCharClipboard::kFormatCad);
   if (!CCharClipboard::DecodeMarker(data.GetData(format), marker)) return false;
   return marker.flag != 2;
 }
@@ -1193,7 +1191,8 @@ bool CCadDoc::OnCommand(int id) {
     m_services.preview->SetPreviewCharacterSource(id - ID_CAD_BLOCK0, GetPathName());
     return true;
   }
-  if (RunClipboardCommand(id, [this](CDataObject& d) { return Copy(d); }, [this](CDataObject& d) { return Cut(d); }))
+  if (RunClipboardCommand(
+          id, [this](CDataObject& d) { return Copy(d); }, [this](CDataObject& d) { return Cut(d); }))
     return true;
   switch (id) {
     case ID_EDIT_UNDO: Undo(); return true;

@@ -28,9 +28,9 @@ class CDrawContext;
 // Update hints of the character views.
 enum CadHint : int {
   kHintRepaintAll = 0,
-  kHintCellsChanged = 1,     // arg: PixelRect of cells
+  kHintCellsChanged = 1,  // arg: PixelRect of cells
   kHintPaletteChanged = 4,
-  kHintSelectionMoved = 6,   // arg: PixelRect of bank pixels
+  kHintSelectionMoved = 6,  // arg: PixelRect of bank pixels
   kHintPaintPending = 7,
   kHintTitle = 9,
   kHintActivate = 16,
@@ -97,8 +97,7 @@ public:
   // 0 without data or for a number beyond the bank; else the character as the console reads
   // it (a full 8-bit document counts one number per character) and 1.
   int RenderCharacterByNumber(int number, CCharCanvas& target, int kind) const;
-  void BlitCharacters(CDrawContext& dc, int zoom, int x, int y, int column1, int row1, int column2,
-                      int row2) const;
+  void BlitCharacters(CDrawContext& dc, int zoom, int x, int y, int column1, int row1, int column2, int row2) const;
 
   std::string GetRelatedPalette() const;
   void SetRelatedPalette(const std::string& path);

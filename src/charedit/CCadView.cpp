@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "charedit/CCadDoc.h"
-#include "charedit/EditorKeys.h"
 #include "charedit/CMeasureFrame.h"
 #include "charedit/CadCommands.h"
+#include "charedit/EditorKeys.h"
 #include "common/TextFormat.h"
 #include "framework/CDrawContext.h"
 #include "framework/CFrameWnd.h"
@@ -288,8 +288,7 @@ int CCadView::HitTest(CPoint client) const {
 
 std::string CCadView::StatusText(CPoint b) const {
   CCadDoc* doc = GetDocument();
-  if (!doc || !doc->HasData() || b.x < 0 || b.y < 0 || b.x >= kBankPixels || b.y >= kBankPixels)
-    return std::string();
+  if (!doc || !doc->HasData() || b.x < 0 || b.y < 0 || b.x >= kBankPixels || b.y >= kBankPixels) return std::string();
   const int column = b.x / 8, row = b.y / 8;
   const CharAttr& attr = doc->Bank().Attr(column, row);
   if (attr.IsEmpty()) return "No Character";
@@ -618,7 +617,8 @@ void CCadView::OnMouseMove(unsigned flags, CPoint p) {
     UpdateCursor(p);
     return;
   }
-  if (!m_moved && (std::abs(p.x - m_pressClient.x) > kDragThreshold || std::abs(p.y - m_pressClient.y) > kDragThreshold))
+  if (!m_moved &&
+      (std::abs(p.x - m_pressClient.x) > kDragThreshold || std::abs(p.y - m_pressClient.y) > kDragThreshold))
     m_moved = true;
   if (m_handDrag) {
     HandMove(b);
@@ -838,8 +838,10 @@ void CCadView::OnKeyDown(int key, unsigned flags) {
     case 'P': Services().windows->TogglePreviewBar(); break;
     case 'R': doc->Undo(); break;
     case 'Z':
-      if (Services().settings->ZKeyZooms()) SetZoom(m_zoom + 1);
-      else Services().tools->SelectTool(kToolZoom);
+      if (Services().settings->ZKeyZooms())
+        SetZoom(m_zoom + 1);
+      else
+        Services().tools->SelectTool(kToolZoom);
       break;
     case 'X':
       if (Services().settings->ZKeyZooms()) SetZoom(m_zoom - 1);
@@ -862,7 +864,6 @@ void CCadView::OnKillFocus() {
 
 // ---------------------------------------------------------------------------------------------
 // Drag and drop
-
 
 CadDragTool CCadView::DragTool() {
   IToolServices& tools = *Services().tools;

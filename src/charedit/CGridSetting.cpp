@@ -8,7 +8,7 @@ namespace zq {
 CGridSetting CGridSetting::Parse(const std::string& text) {
   CGridSetting g;
   int v[9] = {int(g.thickGrid), int(g.thinGrid), int(g.screenRegion), int(g.objCenterLine), g.showRegion,
-              g.dotGridMinZoom, g.regionX, g.regionY, g.thickInterval};
+              g.dotGridMinZoom, g.regionX,       g.regionY,           g.thickInterval};
   SplitInts(text, v, 9);
   g.thickGrid = COLORREF(v[0]) & 0xFFFFFF;
   g.thinGrid = COLORREF(v[1]) & 0xFFFFFF;
@@ -24,7 +24,7 @@ CGridSetting CGridSetting::Parse(const std::string& text) {
 
 std::string CGridSetting::ToText() const {
   int v[9] = {int(thickGrid), int(thinGrid), int(screenRegion), int(objCenterLine), showRegion,
-              dotGridMinZoom, regionX, regionY, thickInterval};
+              dotGridMinZoom, regionX,       regionY,           thickInterval};
   return JoinInts(v, 9);
 }
 

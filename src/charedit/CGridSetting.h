@@ -11,8 +11,8 @@ namespace zq {
 class CSettingsStore;
 
 struct CGridSetting {
-  COLORREF thickGrid = 0x00FF00;   // lines between characters
-  COLORREF thinGrid = 0x008000;    // lines between pixels
+  COLORREF thickGrid = 0x00FF00;  // lines between characters
+  COLORREF thinGrid = 0x008000;   // lines between pixels
   COLORREF screenRegion = 0x0000FF;
   COLORREF objCenterLine = 0x0000FF;
   int showRegion = 0;

@@ -44,8 +44,10 @@ void CMeasureView::SetRulers(int zoom, CSize content) {
 
 CPlacement CMeasureView::CurrentPlacement() const {
   CPlacement p;
-  if (CMeasureFrame* f = GetMeasureFrame()) p = f->WindowPlacement();
-  else if (CFrameWnd* frame = GetParentFrame()) p = frame->Placement();
+  if (CMeasureFrame* f = GetMeasureFrame())
+    p = f->WindowPlacement();
+  else if (CFrameWnd* frame = GetParentFrame())
+    p = frame->Placement();
   p.scrollX = GetScrollPosition().x;
   p.scrollY = GetScrollPosition().y;
   p.zoom = ZoomFactor();

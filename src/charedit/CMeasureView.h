@@ -79,7 +79,6 @@ public:
   // client needs for the scroll size).
   CSize ViewWindowForClient(CSize client, int edge, int scrollBar) const;
 
-
   // The main frame's status bar pane.
   void ShowStatusText(const std::string& text) const;
 

@@ -35,11 +35,11 @@ void CRulerBar::Changed() {
 }
 
 // Each setter repaints only when the picture changes.
-#define ZQ_RULER_SETTER(Name, field)  \
-  void CRulerBar::Name(int value) {   \
-    if (field == value) return;       \
-    field = value;                    \
-    Changed();                        \
+#define ZQ_RULER_SETTER(Name, field) \
+  void CRulerBar::Name(int value) {  \
+    if (field == value) return;      \
+    field = value;                   \
+    Changed();                       \
   }
 ZQ_RULER_SETTER(SetLength, m_length)
 ZQ_RULER_SETTER(SetOrigin, m_origin)
@@ -114,18 +114,24 @@ std::vector<CRulerBar::Label> CRulerBar::Labels() const {
       int h = font.LineHeight();
       if (h <= 0) h = kDefaultFontHeight;
       int top;
-      if (g - h / 2 < 0) top = 0;
-      else if (g + h / 2 > m_extent) top = g - h + 2;
-      else top = g - h / 2 + 2;
+      if (g - h / 2 < 0)
+        top = 0;
+      else if (g + h / 2 > m_extent)
+        top = g - h + 2;
+      else
+        top = g - h / 2 + 2;
       label.box = CRect(0, top, m_thickness, top + h);
     } else {
       int cw = font.MeasureText("0").cx;
       if (cw <= 0) cw = kDefaultCharWidth;
       const int w = int(label.text.size()) * cw;
       int left;
-      if (g - w / 2 < 0) left = 0;
-      else if (g + w / 2 > m_extent) left = g + 2 - w;
-      else left = g + 2 - w / 2;
+      if (g - w / 2 < 0)
+        left = 0;
+      else if (g + w / 2 > m_extent)
+        left = g + 2 - w;
+      else
+        left = g + 2 - w / 2;
       label.box = CRect(left, 0, left + w, m_thickness);
     }
     labels.push_back(std::move(label));

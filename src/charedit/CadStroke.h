@@ -7,16 +7,16 @@
 namespace zq {
 
 enum class CadToolAction {
-  kAnchor,         // remembers the point (the start of a shape)
-  kPenDot,         // a pen dot, which also starts a freehand line
-  kLineTo,         // a line from the previous point
-  kBox,            // shapes from the remembered point
+  kAnchor,  // remembers the point (the start of a shape)
+  kPenDot,  // a pen dot, which also starts a freehand line
+  kLineTo,  // a line from the previous point
+  kBox,     // shapes from the remembered point
   kFilledBox,
   kEllipse,
   kFilledEllipse,
   kFloodFill,
-  kPaletteRect,    // the palette of the characters touched
-  kColorShift,     // colour shift by the Color Change range
+  kPaletteRect,  // the palette of the characters touched
+  kColorShift,   // colour shift by the Color Change range
 };
 
 // The Color Change bar's source range and destination start.
@@ -37,10 +37,10 @@ struct CadDragTool {
 
 struct CadStroke {
   CadToolAction action = CadToolAction::kAnchor;
-  CPoint point;       // bank pixels
+  CPoint point;  // bank pixels
   int penWidth = 1;
-  int palette = 0;    // the selected cell of the palette bar: row
-  int colour = 0;     // and column
+  int palette = 0;  // the selected cell of the palette bar: row
+  int colour = 0;   // and column
   ColorChangeRange range;
 };
 

@@ -38,22 +38,29 @@ int Info(const std::string& path) {
   for (int row = 0; row < 32; ++row)
     for (int col = 0; col < 32; ++col) {
       const CharAttr& a = bank.Attr(col, row);
-      if (a.bitMode == 3) ++eight;
-      else if (a.bitMode == 0) ++empty;
-      else ++four;
+      if (a.bitMode == 3)
+        ++eight;
+      else if (a.bitMode == 0)
+        ++empty;
+      else
+        ++four;
     }
   Bytes file;
   std::string link;
   int version = 0;
   bool hasLink = false;
   if (ReadWholeFile(path, file) == ReadResult::Ok) {
-    if (ExtensionIs(path, ".acg")) hasLink = ReadAcgTrailer(file, link, version) && !link.empty();
-    else if (ExtensionIs(path, ".cgx")) hasLink = ReadCgxTrailer(file, link) && !link.empty();
+    if (ExtensionIs(path, ".acg"))
+      hasLink = ReadAcgTrailer(file, link, version) && !link.empty();
+    else if (ExtensionIs(path, ".cgx"))
+      hasLink = ReadCgxTrailer(file, link) && !link.empty();
   }
   std::printf("file: %s\n", path.c_str());
   std::printf("type: character\n");
   std::printf("kind: %d (%s)\n", doc.Kind(),
-              doc.Kind() == 6 ? "full 8-bit, screen only" : doc.Kind() == 3 ? "8-bit" : "4-bit");
+              doc.Kind() == 6   ? "full 8-bit, screen only"
+              : doc.Kind() == 3 ? "8-bit"
+                                : "4-bit");
   if (ExtensionIs(path, ".acg")) std::printf("version: %d\n", version);
   std::printf("characters: %d 4-bit, %d 8-bit, %d empty\n", four, eight, empty);
   std::printf("related palette: %s\n", hasLink ? doc.GetRelatedPalette().c_str() : "(none)");

@@ -18,8 +18,8 @@ struct CliOptions {
 };
 
 struct CliFormat {
-  const char* family;                  // "character", "palette", ...
-  std::vector<std::string> reads;      // extensions, with the dot
+  const char* family;              // "character", "palette", ...
+  std::vector<std::string> reads;  // extensions, with the dot
   std::vector<std::string> writes;
   // Each returns the process exit status; messages go to standard error.
   int (*info)(const std::string& path) = nullptr;

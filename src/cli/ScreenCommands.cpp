@@ -23,7 +23,8 @@ namespace zq::cli {
 namespace {
 
 bool Load(CScrDoc& doc, const std::string& path) {
-  return OpenReported(path, [&] { return ExtensionIs(path, ".scr") ? doc.ImportScreen(path) : doc.ReadScreenFile(path); });
+  return OpenReported(path,
+                      [&] { return ExtensionIs(path, ".scr") ? doc.ImportScreen(path) : doc.ReadScreenFile(path); });
 }
 
 const char* FlipText(const ScrCell& c) {
@@ -48,10 +49,8 @@ int Info(const std::string& path) {
       std::printf("stored link: %s\n", data.hasLink && !data.link.empty() ? data.link.c_str() : "(none)");
     }
   }
-  std::printf("size: %d x %d cells (%d x %d pixels)\n", doc.Width(), doc.Height(), doc.Width() * 8,
-              doc.Height() * 8);
-  std::printf("mode: %s, %s\n", doc.IsRotation() ? "rotation/scaling" : "text",
-              doc.BitMode() == 3 ? "8bit" : "4bit");
+  std::printf("size: %d x %d cells (%d x %d pixels)\n", doc.Width(), doc.Height(), doc.Width() * 8, doc.Height() * 8);
+  std::printf("mode: %s, %s\n", doc.IsRotation() ? "rotation/scaling" : "text", doc.BitMode() == 3 ? "8bit" : "4bit");
   int clear = 0, maxCharacter = -1;
   for (const ScrCell& c : doc.Map().Cells()) {
     if (c.clear) {
@@ -107,8 +106,8 @@ int Render(const std::string& in, const std::string& out, const CliOptions& opts
   CScrDoc doc(link.Services());
   if (!Load(doc, in)) return 1;
   if (!doc.LinkPath(0).empty() && !link.FindCharacterDocument(doc.LinkPath(0)))
-    std::fprintf(stderr, "%s: the linked character file %s could not be read; its cells are blank.\n",
-                 in.c_str(), doc.LinkPath(0).c_str());
+    std::fprintf(stderr, "%s: the linked character file %s could not be read; its cells are blank.\n", in.c_str(),
+                 doc.LinkPath(0).c_str());
   doc.ComposeAll();
   // Without a palette file the character file's own colours stand in, rather than black.
   std::array<uint32_t, 256> table;

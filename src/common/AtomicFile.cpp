@@ -117,8 +117,8 @@ std::string SaveTemporaryPrefix(const std::string& path) { return TempPrefix(Pat
 
 namespace {
 
-ReadResult ReadRegularFile(const std::string& path, size_t maxBytes, bool refuseLonger, Bytes& out,
-                           bool* tooLarge, std::string* error) {
+ReadResult ReadRegularFile(const std::string& path, size_t maxBytes, bool refuseLonger, Bytes& out, bool* tooLarge,
+                           std::string* error) {
   out.clear();
   if (tooLarge) *tooLarge = false;
   // Not blocking: a named pipe in a file's place must not wait for a writer.

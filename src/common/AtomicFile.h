@@ -23,8 +23,7 @@ ReadResult ReadWholeFileAtMost(const std::string& path, size_t maxBytes, Bytes& 
 
 // `error` gets the system's text on failure. Temporary files that an interrupted save of
 // the same file left behind are removed.
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size,
-                     std::string* error = nullptr);
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
 inline bool WriteFileAtomic(const std::string& path, const Bytes& data, std::string* error = nullptr) {
   return WriteFileAtomic(path, data.data(), data.size(), error);
 }

@@ -15,9 +15,15 @@ inline uint16_t GetLE16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8));
 inline uint32_t GetLE32(const uint8_t* p) {
   return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-inline void PutLE16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
+inline void PutLE16(uint8_t* p, uint16_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
 inline void PutLE32(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); p[2] = uint8_t(v >> 16); p[3] = uint8_t(v >> 24);
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+  p[2] = uint8_t(v >> 16);
+  p[3] = uint8_t(v >> 24);
 }
 
 // Appends little-endian values to a byte vector.
@@ -25,8 +31,14 @@ class ByteWriter {
 public:
   explicit ByteWriter(Bytes& out) : m_out(out) {}
   void U8(uint8_t v) { m_out.push_back(v); }
-  void U16(uint16_t v) { U8(uint8_t(v)); U8(uint8_t(v >> 8)); }
-  void U32(uint32_t v) { U16(uint16_t(v)); U16(uint16_t(v >> 16)); }
+  void U16(uint16_t v) {
+    U8(uint8_t(v));
+    U8(uint8_t(v >> 8));
+  }
+  void U32(uint32_t v) {
+    U16(uint16_t(v));
+    U16(uint16_t(v >> 16));
+  }
   void Raw(const void* data, size_t n) {
     auto p = static_cast<const uint8_t*>(data);
     m_out.insert(m_out.end(), p, p + n);

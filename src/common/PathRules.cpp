@@ -79,9 +79,7 @@ std::string PathExtension(std::string_view path) {
   return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot));
 }
 
-bool ExtensionIs(std::string_view path, std::string_view ext) {
-  return EqualNoCase(PathExtension(path), ext);
-}
+bool ExtensionIs(std::string_view path, std::string_view ext) { return EqualNoCase(PathExtension(path), ext); }
 
 std::string PathFolder(std::string_view path) {
   size_t i = path.size();
@@ -115,9 +113,7 @@ std::string MakeStoredPath(std::string_view filePath, std::string_view target) {
   auto folder = Normalise(SplitComponents(PathFolder(MakeAbsolutePath(filePath))));
   auto dest = Normalise(SplitComponents(MakeAbsolutePath(target)));
   size_t common = 0;
-  while (common < folder.size() && common + 1 < dest.size() &&
-         EqualNoCase(folder[common], dest[common]))
-    ++common;
+  while (common < folder.size() && common + 1 < dest.size() && EqualNoCase(folder[common], dest[common])) ++common;
   if (common == 0) return Join(dest, 0, '\\', true);  // only the root in common
 
   std::string s;

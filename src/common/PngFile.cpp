@@ -119,7 +119,8 @@ bool DecodePng(const Bytes& data, int& width, int& height, std::vector<uint32_t>
       png_read_row(png, row.data(), nullptr);
       uint32_t* dst = pixels.data() + size_t(y) * size_t(width);
       for (int x = 0; x < width; ++x)
-        dst[x] = (uint32_t(row[size_t(x) * 3]) << 16) | (uint32_t(row[size_t(x) * 3 + 1]) << 8) | row[size_t(x) * 3 + 2];
+        dst[x] = (uint32_t(row[size_t(x) * 3]) << 16) | (uint32_t(row[size_t(x) * 3 + 1]) << 8) |
+                 row[size_t(x) * 3 + 2];
     }
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);

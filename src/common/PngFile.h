@@ -9,13 +9,11 @@
 namespace zq {
 
 // Encodes width x height pixels (0x00RRGGBB, `stride` pixels from one row to the next).
-bool EncodePng(int width, int height, const uint32_t* pixels, int stride, Bytes& out,
-               std::string* error = nullptr);
+bool EncodePng(int width, int height, const uint32_t* pixels, int stride, Bytes& out, std::string* error = nullptr);
 bool WritePngFile(const std::string& path, int width, int height, const uint32_t* pixels, int stride,
                   std::string* error = nullptr);
 
 // Decodes any PNG into 0x00RRGGBB pixels (alpha dropped); false with a reason for bad data.
-bool DecodePng(const Bytes& data, int& width, int& height, std::vector<uint32_t>& pixels,
-               std::string* error = nullptr);
+bool DecodePng(const Bytes& data, int& width, int& height, std::vector<uint32_t>& pixels, std::string* error = nullptr);
 
 }  // namespace zq

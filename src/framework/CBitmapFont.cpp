@@ -166,8 +166,7 @@ CBitmapFont::CBitmapFont(int scale) : m_scale(std::clamp(scale, 1, 16)) {}
 
 const uint8_t* CBitmapFont::GlyphRows(uint32_t ch) {
   if (ch == '\t') ch = ' ';
-  if (ch >= uint32_t(kFirstChar) && ch < uint32_t(kFirstChar + kGlyphCount))
-    return kGlyphs[ch - kFirstChar].data();
+  if (ch >= uint32_t(kFirstChar) && ch < uint32_t(kFirstChar + kGlyphCount)) return kGlyphs[ch - kFirstChar].data();
   return kGlyphs[kGlyphCount].data();
 }
 

@@ -11,9 +11,18 @@ class CCmdUI {
 public:
   explicit CCmdUI(int id) : m_id(id) {}
   int Id() const { return m_id; }
-  void Enable(bool on = true) { m_enabled = on; m_handled = true; }
-  void SetCheck(bool on = true) { m_checked = on; m_handled = true; }
-  void SetText(std::string text) { m_text = std::move(text); m_handled = true; }
+  void Enable(bool on = true) {
+    m_enabled = on;
+    m_handled = true;
+  }
+  void SetCheck(bool on = true) {
+    m_checked = on;
+    m_handled = true;
+  }
+  void SetText(std::string text) {
+    m_text = std::move(text);
+    m_handled = true;
+  }
   bool Enabled() const { return m_enabled; }
   bool Checked() const { return m_checked; }
   const std::string& Text() const { return m_text; }

@@ -12,8 +12,7 @@
 
 namespace zq {
 
-CDocTemplate::CDocTemplate(int resourceId, std::string docString, DocFactory doc,
-                           FrameFactory frame, ViewFactory view)
+CDocTemplate::CDocTemplate(int resourceId, std::string docString, DocFactory doc, FrameFactory frame, ViewFactory view)
     : m_resourceId(resourceId),
       m_docString(std::move(docString)),
       m_docFactory(std::move(doc)),

@@ -20,18 +20,9 @@ public:
   using ViewFactory = std::function<std::unique_ptr<CView>()>;
 
   // The fields of the document string, in order.
-  enum DocStringIndex {
-    windowTitle = 0,
-    docName,
-    fileNewName,
-    filterName,
-    filterExt,
-    regFileTypeId,
-    regFileTypeName
-  };
+  enum DocStringIndex { windowTitle = 0, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
 
-  CDocTemplate(int resourceId, std::string docString, DocFactory doc, FrameFactory frame,
-               ViewFactory view);
+  CDocTemplate(int resourceId, std::string docString, DocFactory doc, FrameFactory frame, ViewFactory view);
   virtual ~CDocTemplate();
 
   int ResourceId() const { return m_resourceId; }

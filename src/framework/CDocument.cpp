@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/AtomicFile.h"
 #include "common/PathRules.h"
 #include "common/TextFormat.h"
 #include "framework/CDocTemplate.h"
@@ -11,7 +12,6 @@
 #include "framework/CWinApp.h"
 #include "framework/IPlatform.h"
 #include "framework/ReadDocumentFile.h"
-#include "common/AtomicFile.h"
 
 namespace zq {
 

@@ -22,8 +22,7 @@ inline int PositiveMod(int64_t a, int m) {
 
 // For the nearest-neighbour mapping sample(d) = s0 + floor(d * sLen / dLen), d in [0, dLen):
 // the range [first, last) of d whose sample lies in [lo, hi).
-void SampleRange(int64_t s0, int64_t sLen, int64_t dLen, int64_t lo, int64_t hi, int64_t& first,
-                 int64_t& last) {
+void SampleRange(int64_t s0, int64_t sLen, int64_t dLen, int64_t lo, int64_t hi, int64_t& first, int64_t& last) {
   int64_t a = lo - s0;  // need floor(d * sLen / dLen) >= a
   int64_t b = hi - s0;  // need floor(d * sLen / dLen) < b
   first = a <= 0 ? 0 : CeilDiv(a * dLen, sLen);
@@ -97,13 +96,9 @@ void AndRow(uint32_t* dst, const uint32_t* src, int n) { CombineRow<false>(dst, 
 
 CDrawContext::CDrawContext(CSurface& surface) : m_surface(&surface), m_clip(surface.Bounds()) {}
 
-void CDrawContext::SetClipRect(const CRect& surfaceRect) {
-  m_clip = Intersection(surfaceRect, m_surface->Bounds());
-}
+void CDrawContext::SetClipRect(const CRect& surfaceRect) { m_clip = Intersection(surfaceRect, m_surface->Bounds()); }
 
-void CDrawContext::IntersectClipRect(const CRect& logicalRect) {
-  m_clip.Intersect(LogicalToSurface(logicalRect));
-}
+void CDrawContext::IntersectClipRect(const CRect& logicalRect) { m_clip.Intersect(LogicalToSurface(logicalRect)); }
 
 void CDrawContext::ResetClip() { m_clip = m_surface->Bounds(); }
 
@@ -205,8 +200,8 @@ void CDrawContext::Line(int x1, int y1, int x2, int y2, uint32_t pixel, bool dot
   const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
   const bool xMajor = adx >= ady;
-  const int64_t n = xMajor ? adx : ady;        // steps
-  const int64_t m = xMajor ? ady : adx;        // minor travel
+  const int64_t n = xMajor ? adx : ady;  // steps
+  const int64_t m = xMajor ? ady : adx;  // minor travel
   const int major0 = xMajor ? x1 : y1;
   const int minor0 = xMajor ? y1 : x1;
   const int smaj = xMajor ? sx : sy, smin = xMajor ? sy : sx;
@@ -228,8 +223,7 @@ void CDrawContext::Line(int x1, int y1, int x2, int y2, uint32_t pixel, bool dot
     int64_t a = major0 + smaj * i;
     int64_t b = minor0 + smin * minorOff;
     int64_t x = xMajor ? a : b, y = xMajor ? b : a;
-    if (x >= m_clip.left && x < m_clip.right && y >= m_clip.top && y < m_clip.bottom)
-      m_surface->Row(int(y))[x] = pixel;
+    if (x >= m_clip.left && x < m_clip.right && y >= m_clip.top && y < m_clip.bottom) m_surface->Row(int(y))[x] = pixel;
   }
 }
 
@@ -333,8 +327,7 @@ CRect CDrawContext::TrackerHandleRect(const CRect& rect, int handle, TrackerHand
   const int yt = out ? r.top - s : r.top;
   const int yb = out ? r.bottom : r.bottom - s;
   const int yc = r.top + r.Height() / 2 - s / 2;
-  static const struct { int col, row; } kPos[8] = {{0, 0}, {2, 0}, {2, 2}, {0, 2},
-                                                   {1, 0}, {2, 1}, {1, 2}, {0, 1}};
+  static const struct { int col, row; } kPos[8] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {1, 0}, {2, 1}, {1, 2}, {0, 1}};
   if (handle < 0 || handle > 7) return CRect();
   const int cols[3] = {xl, xc, xr}, rows[3] = {yt, yc, yb};
   return CRect(CPoint(cols[kPos[handle].col], rows[kPos[handle].row]), CSize(s, s));
@@ -345,8 +338,8 @@ COLORREF CDrawContext::ContrastColour(COLORREF colour) {
   return luma < 128 ? RGB(255, 255, 255) : RGB(0, 0, 0);
 }
 
-void CDrawContext::TrackerFrame(const CRect& rect, bool withHandles, TrackerLine line,
-                                TrackerHandles where, COLORREF colour) {
+void CDrawContext::TrackerFrame(const CRect& rect, bool withHandles, TrackerLine line, TrackerHandles where,
+                                COLORREF colour) {
   const CRect r = rect.Normalized();
   // Two tones, so that the frame shows on dark and on light pictures alike: the dotted line's
   // gaps and a ring round every handle take the contrasting colour.
@@ -372,8 +365,7 @@ void CDrawContext::TrackerFrame(const CRect& rect, bool withHandles, TrackerLine
   static const int kNeighbours[4][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
   for (int i = 4; i < 8; ++i) {
     CRect h = TrackerHandleRect(r, i, where);
-    if (h.Intersects(corners[kNeighbours[i - 4][0]]) || h.Intersects(corners[kNeighbours[i - 4][1]]))
-      continue;
+    if (h.Intersects(corners[kNeighbours[i - 4][0]]) || h.Intersects(corners[kNeighbours[i - 4][1]])) continue;
     handles.push_back(h);
   }
   // The rings go under the frame line, so its dots keep their places at the corners.
@@ -387,8 +379,8 @@ void CDrawContext::TrackerFrame(const CRect& rect, bool withHandles, TrackerLine
 
 // ---- blits --------------------------------------------------------------------------------
 
-void CDrawContext::BlitIndexed8(const CRect& dstRect, const CIndexedImage& image,
-                                const CRect& srcRect, const uint32_t* colourTable, RasterOp op) {
+void CDrawContext::BlitIndexed8(const CRect& dstRect, const CIndexedImage& image, const CRect& srcRect,
+                                const uint32_t* colourTable, RasterOp op) {
   if (!image.pixels || image.width <= 0 || image.height <= 0) return;
   const uint8_t* row0 = image.pixels;
   ptrdiff_t step = image.stride;
@@ -396,20 +388,18 @@ void CDrawContext::BlitIndexed8(const CRect& dstRect, const CIndexedImage& image
     row0 = image.pixels + ptrdiff_t(image.height - 1) * image.stride;
     step = -ptrdiff_t(image.stride);
   }
-  BlitIndexedCore(LogicalToSurface(dstRect), row0, step, srcRect,
-                  CRect(0, 0, image.width, image.height), colourTable, op);
+  BlitIndexedCore(LogicalToSurface(dstRect), row0, step, srcRect, CRect(0, 0, image.width, image.height), colourTable,
+                  op);
 }
 
-void CDrawContext::BlitIndexed8(const CRect& dstRect, const uint8_t* pixels, int srcStride,
-                                bool bottomUp, const CRect& srcRect, const uint32_t* colourTable,
-                                RasterOp op) {
-  BlitIndexedCore(LogicalToSurface(dstRect), pixels, bottomUp ? -ptrdiff_t(srcStride) : srcStride,
-                  srcRect, srcRect, colourTable, op);
+void CDrawContext::BlitIndexed8(const CRect& dstRect, const uint8_t* pixels, int srcStride, bool bottomUp,
+                                const CRect& srcRect, const uint32_t* colourTable, RasterOp op) {
+  BlitIndexedCore(LogicalToSurface(dstRect), pixels, bottomUp ? -ptrdiff_t(srcStride) : srcStride, srcRect, srcRect,
+                  colourTable, op);
 }
 
-void CDrawContext::BlitIndexedCore(const CRect& D, const uint8_t* row0, ptrdiff_t rowStep,
-                                   const CRect& S, const CRect& limit, const uint32_t* table,
-                                   RasterOp op) {
+void CDrawContext::BlitIndexedCore(const CRect& D, const uint8_t* row0, ptrdiff_t rowStep, const CRect& S,
+                                   const CRect& limit, const uint32_t* table, RasterOp op) {
   const int64_t dw = D.Width(), dh = D.Height(), sw = S.Width(), sh = S.Height();
   if (!row0 || !table || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
 
@@ -535,33 +525,39 @@ void CDrawContext::Blit32(int x, int y, const CSurface& src, const CRect& srcRec
     uint32_t* dp = m_surface->Row(vis.top + row) + vis.left;
     switch (op) {
       case RasterOp::Copy: std::memcpy(dp, sp, size_t(n) * sizeof(uint32_t)); break;
-      case RasterOp::Or: for (int i = 0; i < n; ++i) dp[i] |= sp[i]; break;
-      case RasterOp::And: for (int i = 0; i < n; ++i) dp[i] &= sp[i]; break;
+      case RasterOp::Or:
+        for (int i = 0; i < n; ++i) dp[i] |= sp[i];
+        break;
+      case RasterOp::And:
+        for (int i = 0; i < n; ++i) dp[i] &= sp[i];
+        break;
     }
   }
 }
 
 // ---- text ---------------------------------------------------------------------------------
 
-void CDrawContext::DrawText(int x, int y, std::string_view text, COLORREF colour,
-                            std::optional<COLORREF> background) {
+void CDrawContext::DrawText(int x, int y, std::string_view text, COLORREF colour, std::optional<COLORREF> background) {
   CPoint p = LogicalToSurface(CPoint(x, y));
   if (background) FillSurfaceRect(CRect(p, TextRenderer().MeasureText(text)), ColorRefToPixel(*background));
   if (m_clip.IsEmpty()) return;
   TextRenderer().DrawText(*m_surface, p.x, p.y, text, ColorRefToPixel(colour), m_clip);
 }
 
-void CDrawContext::DrawTextInRect(const CRect& box, std::string_view text, COLORREF colour,
-                                  unsigned format) {
+void CDrawContext::DrawTextInRect(const CRect& box, std::string_view text, COLORREF colour, unsigned format) {
   CRect b = LogicalToSurface(box);
   CRect clip = Intersection(b, m_clip);
   if (clip.IsEmpty()) return;
   CSize size = TextRenderer().MeasureText(text);
   int x = b.left, y = b.top;
-  if (format & DT_CENTER) x = b.left + (b.Width() - size.cx) / 2;
-  else if (format & DT_RIGHT) x = b.right - size.cx;
-  if (format & DT_VCENTER) y = b.top + (b.Height() - size.cy) / 2;
-  else if (format & DT_BOTTOM) y = b.bottom - size.cy;
+  if (format & DT_CENTER)
+    x = b.left + (b.Width() - size.cx) / 2;
+  else if (format & DT_RIGHT)
+    x = b.right - size.cx;
+  if (format & DT_VCENTER)
+    y = b.top + (b.Height() - size.cy) / 2;
+  else if (format & DT_BOTTOM)
+    y = b.bottom - size.cy;
   TextRenderer().DrawText(*m_surface, x, y, text, ColorRefToPixel(colour), clip);
 }
 

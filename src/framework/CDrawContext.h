@@ -68,9 +68,15 @@ public:
   void OffsetViewportOrg(int dx, int dy) { m_org += CPoint(dx, dy); }
   CPoint ViewportOrg() const { return m_org; }
   CPoint LogicalToSurface(CPoint p) const { return p + m_org; }
-  CRect LogicalToSurface(CRect r) const { r.Offset(m_org); return r; }
+  CRect LogicalToSurface(CRect r) const {
+    r.Offset(m_org);
+    return r;
+  }
   CPoint SurfaceToLogical(CPoint p) const { return p - m_org; }
-  CRect SurfaceToLogical(CRect r) const { r.Offset(-m_org); return r; }
+  CRect SurfaceToLogical(CRect r) const {
+    r.Offset(-m_org);
+    return r;
+  }
 
   // Clip. SetClipRect takes surface coordinates and is cut to the surface; IntersectClipRect
   // narrows the clip by a logical rectangle; ResetClip makes the whole surface drawable.
@@ -125,22 +131,20 @@ public:
   static COLORREF ContrastColour(COLORREF colour);
   // Handle i (0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left, 4 top, 5 right,
   // 6 bottom, 7 left) of a tracker at `rect`, for hit testing.
-  static CRect TrackerHandleRect(const CRect& rect, int handle,
-                                 TrackerHandles where = TrackerHandles::Outside);
+  static CRect TrackerHandleRect(const CRect& rect, int handle, TrackerHandles where = TrackerHandles::Outside);
 
   // Scaled copy of srcRect of an 8-bit image into dstRect (nearest neighbour: destination
   // pixel (dx, dy) of the rectangle takes source (sx + dx*sw/dw, sy + dy*sh/dh)). srcRect is
   // in picture coordinates (row 0 at the top) whatever the storage order; destination pixels
   // whose source lies outside the image are left alone. colourTable has 256 entries
   // 0x00RRGGBB.
-  void BlitIndexed8(const CRect& dstRect, const CIndexedImage& image, const CRect& srcRect,
-                    const uint32_t* colourTable, RasterOp op = RasterOp::Copy);
+  void BlitIndexed8(const CRect& dstRect, const CIndexedImage& image, const CRect& srcRect, const uint32_t* colourTable,
+                    RasterOp op = RasterOp::Copy);
   // The same for a bare buffer: `pixels` points at the first byte of picture row 0; with
   // bottomUp the following picture rows lie at pixels - srcStride, pixels - 2 * srcStride, ...
   // The caller guarantees srcRect lies within the buffer.
-  void BlitIndexed8(const CRect& dstRect, const uint8_t* pixels, int srcStride, bool bottomUp,
-                    const CRect& srcRect, const uint32_t* colourTable,
-                    RasterOp op = RasterOp::Copy);
+  void BlitIndexed8(const CRect& dstRect, const uint8_t* pixels, int srcStride, bool bottomUp, const CRect& srcRect,
+                    const uint32_t* colourTable, RasterOp op = RasterOp::Copy);
 
   // Unscaled copy of srcRect (cut to the source surface) with its top-left at logical (x, y).
   void Blit32(int x, int y, const CSurface& src, const CRect& srcRect, RasterOp op = RasterOp::Copy);
@@ -150,8 +154,7 @@ public:
   void DrawText(int x, int y, std::string_view text, COLORREF colour,
                 std::optional<COLORREF> background = std::nullopt);
   // Text placed in a box by DT_* flags and clipped to it.
-  void DrawTextInRect(const CRect& box, std::string_view text, COLORREF colour,
-                      unsigned format = DT_LEFT | DT_TOP);
+  void DrawTextInRect(const CRect& box, std::string_view text, COLORREF colour, unsigned format = DT_LEFT | DT_TOP);
 
 private:
   // Surface-coordinate helpers; every one clips to m_clip.
@@ -160,9 +163,8 @@ private:
   void Line(int x1, int y1, int x2, int y2, uint32_t pixel, bool dotted);
   void HLine(int x1, int x2, int y, uint32_t pixel);  // x1 <= x2, both included
   void VLine(int x, int y1, int y2, uint32_t pixel);  // y1 <= y2, both included
-  void BlitIndexedCore(const CRect& dstRect, const uint8_t* row0, ptrdiff_t rowStep,
-                       const CRect& srcRect, const CRect& srcLimit, const uint32_t* colourTable,
-                       RasterOp op);
+  void BlitIndexedCore(const CRect& dstRect, const uint8_t* row0, ptrdiff_t rowStep, const CRect& srcRect,
+                       const CRect& srcLimit, const uint32_t* colourTable, RasterOp op);
 
   CSurface* m_surface;
   CPoint m_org;

@@ -42,7 +42,10 @@ public:
   void SetPlacement(const CPlacement& p) { m_placement = p; }
   CSize MinTrackSize() const { return m_minSize; }
   CSize MaxTrackSize() const { return m_maxSize; }
-  void SetTrackSizes(CSize minSize, CSize maxSize) { m_minSize = minSize; m_maxSize = maxSize; }
+  void SetTrackSizes(CSize minSize, CSize maxSize) {
+    m_minSize = minSize;
+    m_maxSize = maxSize;
+  }
 
   // Asked before the window closes; false keeps it open.
   virtual bool OnClose();

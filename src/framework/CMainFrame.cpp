@@ -23,8 +23,7 @@ CFrameWnd* CMainFrame::AddFrame(std::unique_ptr<CFrameWnd> frame) {
 }
 
 void CMainFrame::DestroyFrame(CFrameWnd* frame) {
-  auto it = std::find_if(m_frames.begin(), m_frames.end(),
-                         [&](const auto& p) { return p.get() == frame; });
+  auto it = std::find_if(m_frames.begin(), m_frames.end(), [&](const auto& p) { return p.get() == frame; });
   if (it == m_frames.end()) return;
   frame->OnDestroy();
   if (m_host) m_host->FrameDestroying(frame);
@@ -32,8 +31,10 @@ void CMainFrame::DestroyFrame(CFrameWnd* frame) {
   m_frames.erase(it);
   if (m_active == frame) {
     m_active = nullptr;
-    if (!m_frames.empty()) ActivateFrame(m_frames.back().get());
-    else if (m_host) m_host->MainTitleChanged(MainTitle());
+    if (!m_frames.empty())
+      ActivateFrame(m_frames.back().get());
+    else if (m_host)
+      m_host->MainTitleChanged(MainTitle());
   }
   owned.reset();
 }

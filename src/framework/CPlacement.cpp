@@ -10,10 +10,20 @@ std::array<int, 14> CPlacement::ToArray() const {
 
 CPlacement CPlacement::FromArray(const std::array<int, 14>& v) {
   CPlacement p;
-  p.flags = v[0]; p.showCmd = v[1];
-  p.minX = v[2]; p.minY = v[3]; p.maxX = v[4]; p.maxY = v[5];
-  p.left = v[6]; p.top = v[7]; p.right = v[8]; p.bottom = v[9];
-  p.scrollX = v[10]; p.scrollY = v[11]; p.zoom = v[12]; p.grid = v[13];
+  p.flags = v[0];
+  p.showCmd = v[1];
+  p.minX = v[2];
+  p.minY = v[3];
+  p.maxX = v[4];
+  p.maxY = v[5];
+  p.left = v[6];
+  p.top = v[7];
+  p.right = v[8];
+  p.bottom = v[9];
+  p.scrollX = v[10];
+  p.scrollY = v[11];
+  p.zoom = v[12];
+  p.grid = v[13];
   return p;
 }
 

@@ -235,10 +235,11 @@ bool CSettingsStore::Load(std::string* error) {
 
 std::string CSettingsStore::LoadFailureMessage() const {
   if (!m_loadFailed) return std::string();
-  return Format("The settings file %s cannot be read: %s.\n\n"
-                "The program starts with the default settings. Settings changed in this session "
-                "will not be saved, so that the file stays as it is.",
-                m_path.c_str(), m_loadError.c_str());
+  return Format(
+      "The settings file %s cannot be read: %s.\n\n"
+      "The program starts with the default settings. Settings changed in this session "
+      "will not be saved, so that the file stays as it is.",
+      m_path.c_str(), m_loadError.c_str());
 }
 
 void CSettingsStore::Parse(const std::string& text) {
@@ -287,8 +288,7 @@ void CSettingsStore::Parse(const std::string& text) {
 std::string CSettingsStore::Serialize() const {
   std::vector<const Section*> sections;
   for (const auto& [key, s] : m_data) sections.push_back(&s);
-  std::sort(sections.begin(), sections.end(),
-            [](const Section* a, const Section* b) { return a->order < b->order; });
+  std::sort(sections.begin(), sections.end(), [](const Section* a, const Section* b) { return a->order < b->order; });
   std::string out;
   for (const Section* s : sections) {
     if (!out.empty()) out += '\n';
@@ -297,8 +297,7 @@ std::string CSettingsStore::Serialize() const {
     out += "]\n";
     std::vector<const Value*> values;
     for (const auto& [key, v] : s->values) values.push_back(&v);
-    std::sort(values.begin(), values.end(),
-              [](const Value* a, const Value* b) { return a->order < b->order; });
+    std::sort(values.begin(), values.end(), [](const Value* a, const Value* b) { return a->order < b->order; });
     for (const Value* v : values) {
       out += Escape(v->name, Field::Name);
       out += '=';
@@ -355,8 +354,7 @@ const CSettingsStore::Section* CSettingsStore::FindSection(const std::string& se
   return it == m_data.end() ? nullptr : &it->second;
 }
 
-const CSettingsStore::Value* CSettingsStore::FindValue(const std::string& section,
-                                                       const std::string& name) const {
+const CSettingsStore::Value* CSettingsStore::FindValue(const std::string& section, const std::string& name) const {
   const Section* s = FindSection(section);
   if (!s) return nullptr;
   auto it = s->values.find(name);
@@ -379,8 +377,7 @@ bool CSettingsStore::HasValue(const std::string& section, const std::string& nam
   return FindValue(section, name) != nullptr;
 }
 
-void CSettingsStore::SetValue(const std::string& section, const std::string& name,
-                              const std::string& text) {
+void CSettingsStore::SetValue(const std::string& section, const std::string& name, const std::string& text) {
   Section& s = m_data[section];
   if (s.order == 0) {
     s.name = section;
@@ -403,8 +400,7 @@ void CSettingsStore::WriteInt(const std::string& section, const std::string& nam
   SetValue(section, name, std::to_string(value));
 }
 
-void CSettingsStore::WriteString(const std::string& section, const std::string& name,
-                                 const std::string& value) {
+void CSettingsStore::WriteString(const std::string& section, const std::string& name, const std::string& value) {
   SetValue(section, name, value);
 }
 
@@ -420,8 +416,7 @@ void CSettingsStore::DeleteSection(const std::string& section) {
 std::vector<std::string> CSettingsStore::Sections() const {
   std::vector<const Section*> sections;
   for (const auto& [key, s] : m_data) sections.push_back(&s);
-  std::sort(sections.begin(), sections.end(),
-            [](const Section* a, const Section* b) { return a->order < b->order; });
+  std::sort(sections.begin(), sections.end(), [](const Section* a, const Section* b) { return a->order < b->order; });
   std::vector<std::string> names;
   for (const Section* s : sections) names.push_back(s->name);
   return names;
@@ -433,8 +428,7 @@ std::vector<std::string> CSettingsStore::ValueNames(const std::string& section) 
   if (!s) return names;
   std::vector<const Value*> values;
   for (const auto& [key, v] : s->values) values.push_back(&v);
-  std::sort(values.begin(), values.end(),
-            [](const Value* a, const Value* b) { return a->order < b->order; });
+  std::sort(values.begin(), values.end(), [](const Value* a, const Value* b) { return a->order < b->order; });
   for (const Value* v : values) names.push_back(v->name);
   return names;
 }

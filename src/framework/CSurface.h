@@ -21,9 +21,7 @@ constexpr int GetGValue(COLORREF c) { return int((c >> 8) & 0xFF); }
 constexpr int GetBValue(COLORREF c) { return int((c >> 16) & 0xFF); }
 
 // COLORREF 0x00BBGGRR -> surface pixel 0x00RRGGBB (the top byte is dropped).
-constexpr uint32_t ColorRefToPixel(COLORREF c) {
-  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
+constexpr uint32_t ColorRefToPixel(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 // Surface pixel 0x00RRGGBB -> COLORREF 0x00BBGGRR.
 constexpr COLORREF PixelToColorRef(uint32_t p) { return ColorRefToPixel(p); }
 
@@ -45,9 +43,7 @@ public:
   void Fill(uint32_t pixel);
 
   // Outside the image: Pixel gives 0 and SetPixel does nothing.
-  uint32_t Pixel(int x, int y) const {
-    return Contains(x, y) ? m_pixels[size_t(y) * size_t(m_stride) + size_t(x)] : 0;
-  }
+  uint32_t Pixel(int x, int y) const { return Contains(x, y) ? m_pixels[size_t(y) * size_t(m_stride) + size_t(x)] : 0; }
   void SetPixel(int x, int y, uint32_t pixel) {
     if (Contains(x, y)) m_pixels[size_t(y) * size_t(m_stride) + size_t(x)] = pixel;
   }

@@ -73,8 +73,12 @@ public:
   virtual bool OnMouseWheel(unsigned /*flags*/, int /*delta*/, CPoint /*p*/) { return false; }
   virtual void OnKeyDown(int /*key*/, unsigned /*flags*/) {}
   virtual void OnKeyUp(int /*key*/, unsigned /*flags*/) {}
-  virtual DropEffect OnDragEnter(const CDataObject& /*data*/, unsigned /*keys*/, CPoint /*p*/) { return DROPEFFECT_NONE; }
-  virtual DropEffect OnDragOver(const CDataObject& /*data*/, unsigned /*keys*/, CPoint /*p*/) { return DROPEFFECT_NONE; }
+  virtual DropEffect OnDragEnter(const CDataObject& /*data*/, unsigned /*keys*/, CPoint /*p*/) {
+    return DROPEFFECT_NONE;
+  }
+  virtual DropEffect OnDragOver(const CDataObject& /*data*/, unsigned /*keys*/, CPoint /*p*/) {
+    return DROPEFFECT_NONE;
+  }
   virtual void OnDragLeave() {}
   virtual bool OnDrop(const CDataObject& /*data*/, DropEffect /*effect*/, CPoint /*p*/) { return false; }
 

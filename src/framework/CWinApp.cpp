@@ -70,8 +70,7 @@ void CWinApp::SaveRecentFileList() {
   if (m_maxRecent <= 0) return;
   auto& s = Platform().Settings();
   s.DeleteSection(kRecentSection);
-  for (size_t i = 0; i < m_recent.size(); ++i)
-    s.WriteString(kRecentSection, Format("File%d", int(i) + 1), m_recent[i]);
+  for (size_t i = 0; i < m_recent.size(); ++i) s.WriteString(kRecentSection, Format("File%d", int(i) + 1), m_recent[i]);
 }
 
 bool CWinApp::SaveAllModified() {

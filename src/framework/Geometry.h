@@ -28,8 +28,16 @@ struct CPoint {
   constexpr CPoint operator+(const CPoint& o) const { return CPoint(x + o.x, y + o.y); }
   constexpr CPoint operator-(const CPoint& o) const { return CPoint(x - o.x, y - o.y); }
   constexpr CPoint operator-() const { return CPoint(-x, -y); }
-  CPoint& operator+=(const CPoint& o) { x += o.x; y += o.y; return *this; }
-  CPoint& operator-=(const CPoint& o) { x -= o.x; y -= o.y; return *this; }
+  CPoint& operator+=(const CPoint& o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  CPoint& operator-=(const CPoint& o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
   constexpr bool operator==(const CPoint&) const = default;
 };
 
@@ -103,9 +111,19 @@ struct CRect {
     return r.Intersect(other);
   }
 
-  void Offset(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
+  void Offset(int dx, int dy) {
+    left += dx;
+    right += dx;
+    top += dy;
+    bottom += dy;
+  }
   void Offset(CPoint d) { Offset(d.x, d.y); }
-  void Inflate(int dx, int dy) { left -= dx; right += dx; top -= dy; bottom += dy; }
+  void Inflate(int dx, int dy) {
+    left -= dx;
+    right += dx;
+    top -= dy;
+    bottom += dy;
+  }
   void Inflate(int d) { Inflate(d, d); }
 
   constexpr bool operator==(const CRect&) const = default;

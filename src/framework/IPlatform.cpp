@@ -20,8 +20,6 @@ CScriptedPlatform& Fallback() {
 IPlatform& Platform() { return g_platform ? *g_platform : Fallback(); }
 void SetPlatform(IPlatform* platform) { g_platform = platform; }
 
-int ShowMessage(const std::string& text, unsigned type) {
-  return Platform().MessageBox(text, kAppCaption, type);
-}
+int ShowMessage(const std::string& text, unsigned type) { return Platform().MessageBox(text, kAppCaption, type); }
 
 }  // namespace zq

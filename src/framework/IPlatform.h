@@ -31,10 +31,10 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 enum : int { VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12, VK_SPACE = 0x20 };
 
 struct FileDialogRequest {
-  bool open = true;            // false: a save dialog
-  std::string filter;          // "ZTR files (*.acg;...)|*.acg;...||"
-  std::string defaultExt;      // ".acg"
-  std::string initialPath;     // proposed file name or folder
+  bool open = true;         // false: a save dialog
+  std::string filter;       // "ZTR files (*.acg;...)|*.acg;...||"
+  std::string defaultExt;   // ".acg"
+  std::string initialPath;  // proposed file name or folder
   std::string title;
 };
 

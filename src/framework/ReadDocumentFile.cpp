@@ -48,8 +48,6 @@ std::string RefusalText(const std::string& path, const std::string& text) {
   return path.empty() ? text : path + "\n\n" + text;
 }
 
-void ReportFileRefused(const std::string& path, const std::string& text) {
-  ShowMessage(RefusalText(path, text));
-}
+void ReportFileRefused(const std::string& path, const std::string& text) { ShowMessage(RefusalText(path, text)); }
 
 }  // namespace zq

@@ -20,8 +20,8 @@ inline constexpr const char* kMsgLinkNotCharacterFile =
 // The largest file of each kind that a document reads: its largest valid contents plus the
 // chunks it may carry. A longer file is refused as of unknown format without being read, so a
 // huge file costs neither the time nor the memory of reading it.
-inline constexpr size_t kLargestAcgFile = 65536 + 1024 + 256 + 4096;  // pixels, attributes, old footer, chunks
-inline constexpr size_t kLargestCgxFile = 0x10100 + 4096;              // 8-bit layout, chunks
+inline constexpr size_t kLargestAcgFile = 65536 + 1024 + 256 + 4096;         // pixels, attributes, old footer, chunks
+inline constexpr size_t kLargestCgxFile = 0x10100 + 4096;                    // 8-bit layout, chunks
 inline constexpr size_t kLargestAscFile = 128 * 128 + 128 * 128 / 8 + 4096;  // map, clear mask, chunks
 inline constexpr size_t kLargestScrFile = 8192;
 inline constexpr size_t kLargestLegacyObjFile = 13600;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -11,7 +12,6 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTimer>
-#include <QLabel>
 #include <QToolBar>
 #include <QUrl>
 
@@ -19,21 +19,21 @@
 #include "app/CToolBarLayout.h"
 #include "app/CToolState.h"
 #include "charedit/CadCommands.h"
-#include "screen/ScrCommandIds.h"
-#include "gui/CColorChangeBar.h"
-#include "gui/CPaletteBar.h"
-#include "gui/ToolIcons.h"
 #include "common/PathRules.h"
 #include "framework/CFrameWnd.h"
 #include "framework/CView.h"
 #include "framework/IPlatform.h"
+#include "gui/CColorChangeBar.h"
 #include "gui/CObjFrameWidget.h"
+#include "gui/CPaletteBar.h"
 #include "gui/CViewWidget.h"
 #include "gui/EditorWidgets.h"
+#include "gui/ToolIcons.h"
 #include "obj/CAnimeChildFrm.h"
 #include "obj/CObjAnimeView.h"
 #include "obj/CObjListChildFrm.h"
 #include "obj/ObjCommandIds.h"
+#include "screen/ScrCommandIds.h"
 
 namespace zq {
 
@@ -103,13 +103,17 @@ QAction* CMainWindow::CommandAction(int id) const {
 void CMainWindow::BuildToolBars() {
   m_mainBar = addToolBar("Main");
   m_mainBar->setObjectName("MainToolBar");
-  struct Item { int id; const char* text; };
-  for (Item i : {Item{ID_FILE_NEW, "New"}, Item{ID_FILE_OPEN, "Open"}, Item{ID_FILE_SAVE, "Save"},
-                 Item{0, nullptr}, Item{ID_EDIT_CUT, "Cut"}, Item{ID_EDIT_COPY, "Copy"},
-                 Item{ID_EDIT_PASTE, "Paste"}, Item{0, nullptr}, Item{ID_EDIT_UNDO, "Undo"},
-                 Item{ID_EDIT_REDO, "Redo"}}) {
-    if (!i.text) m_mainBar->addSeparator();
-    else m_mainBar->addAction(MakeCommand(i.id, i.text, i.text));
+  struct Item {
+    int id;
+    const char* text;
+  };
+  for (Item i : {Item{ID_FILE_NEW, "New"}, Item{ID_FILE_OPEN, "Open"}, Item{ID_FILE_SAVE, "Save"}, Item{0, nullptr},
+                 Item{ID_EDIT_CUT, "Cut"}, Item{ID_EDIT_COPY, "Copy"}, Item{ID_EDIT_PASTE, "Paste"}, Item{0, nullptr},
+                 Item{ID_EDIT_UNDO, "Undo"}, Item{ID_EDIT_REDO, "Redo"}}) {
+    if (!i.text)
+      m_mainBar->addSeparator();
+    else
+      m_mainBar->addAction(MakeCommand(i.id, i.text, i.text));
   }
   m_editBar = addToolBar("Edit");
   m_editBar->setObjectName("EditToolBar");
@@ -127,8 +131,10 @@ void CMainWindow::RebuildToolBars() {
   if (!m_editBar || !m_app) return;
   m_editBar->clear();
   for (int id : CToolBarLayout::EditToolBar(m_app->Settings().editToolBar)) {
-    if (id == 0) m_editBar->addSeparator();
-    else m_editBar->addAction(CommandAction(id));
+    if (id == 0)
+      m_editBar->addSeparator();
+    else
+      m_editBar->addAction(CommandAction(id));
   }
   m_viewBar->clear();
   for (int id : CToolBarLayout::ViewToolBar(m_app->Settings().viewToolBar)) m_viewBar->addAction(CommandAction(id));
@@ -269,14 +275,19 @@ void CMainWindow::BuildMenus() {
   WatchMenu(edit);
 
   QMenu* chr = menuBar()->addMenu("&Character");
-  struct Cmd { const char* text; int id; };
+  struct Cmd {
+    const char* text;
+    int id;
+  };
   for (Cmd c : {Cmd{"8x16Mode", ID_CAD_8X16}, Cmd{"Voluntary", ID_CAD_VOLUNTARY}, Cmd{"Try Again", ID_CAD_TRY_AGAIN},
                 Cmd{"Properties", ID_CAD_PROPERTIES}, Cmd{"Condense", ID_CAD_CONDENSE}, Cmd{"4bit", ID_CAD_TO_4BIT},
                 Cmd{"8bit", ID_CAD_TO_8BIT}, Cmd{nullptr, 0}, Cmd{"Vertical Flip", ID_CAD_VFLIP},
                 Cmd{"Horizontal Flip", ID_CAD_HFLIP}, Cmd{"Rot90", ID_CAD_ROT90}, Cmd{"Rot180", ID_CAD_ROT180},
                 Cmd{"Rot270", ID_CAD_ROT270}, Cmd{"Color Change", ID_CAD_COLOR_CHANGE}}) {
-    if (!c.text) chr->addSeparator();
-    else AddCommand(chr, c.text, c.id);
+    if (!c.text)
+      chr->addSeparator();
+    else
+      AddCommand(chr, c.text, c.id);
   }
   QMenu* pal = chr->addMenu("Palette");
   for (int i = 0; i < 16; ++i) AddCommand(pal, "Palette" + Hex(i), ID_CAD_PALETTE0 + i);

@@ -87,8 +87,8 @@ void CMeasureFrameWidget::AttachToSubWindow() {
   if (!sub) return;
   // The editor windows have no maximise box.
   const bool visible = sub->isVisible();
-  sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                      Qt::WindowCloseButtonHint);
   if (visible) sub->show();
   sub->installEventFilter(this);
   if (!sub->isMaximized() && !sub->isMinimized()) m_normal = sub->geometry();
@@ -168,8 +168,10 @@ void CMeasureFrameWidget::SetWindowPlacement(const CPlacement& p) {
     m_normal = r;
     m_placed = true;
   }
-  if (p.showCmd == 3) w->showMaximized();
-  else if (p.showCmd == 2) w->showMinimized();
+  if (p.showCmd == 3)
+    w->showMaximized();
+  else if (p.showCmd == 2)
+    w->showMinimized();
 }
 
 void CMeasureFrameWidget::ShowWindow(bool show) { Window()->setVisible(show); }
@@ -208,7 +210,9 @@ CSize CMeasureFrameWidget::FrameBorders() const {
 
 int CMeasureFrameWidget::ViewEdge() const { return m_viewWidget ? m_viewWidget->frameWidth() : 0; }
 
-int CMeasureFrameWidget::ScrollBarExtent() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this); }
+int CMeasureFrameWidget::ScrollBarExtent() const {
+  return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
 
 void CMeasureFrameWidget::SetMaxTrackSize(CSize size) {
   QWidget* w = Window();

@@ -30,8 +30,7 @@ QLineEdit* HexField(const char* name) {
 
 }  // namespace
 
-CObjRenumberWindow::CObjRenumberWindow(CObjRenumberDlg& model, QWidget* parent)
-    : QDialog(parent), m_model(model) {
+CObjRenumberWindow::CObjRenumberWindow(CObjRenumberDlg& model, QWidget* parent) : QDialog(parent), m_model(model) {
   setWindowTitle(Q(model.Caption()));
   setObjectName("ObjRenumber");
   auto* layout = new QVBoxLayout(this);
@@ -120,8 +119,10 @@ CObjRenumberWindow::CObjRenumberWindow(CObjRenumberDlg& model, QWidget* parent)
     m_model.all = on;
     for (QLineEdit* f : m_rangeField) f->setEnabled(!on);
   });
-  connect(m_rangeField[0], &QLineEdit::textEdited, this, [this](const QString& t) { m_model.rangeFirst = t.toStdString(); });
-  connect(m_rangeField[1], &QLineEdit::textEdited, this, [this](const QString& t) { m_model.rangeLast = t.toStdString(); });
+  connect(m_rangeField[0], &QLineEdit::textEdited, this,
+          [this](const QString& t) { m_model.rangeFirst = t.toStdString(); });
+  connect(m_rangeField[1], &QLineEdit::textEdited, this,
+          [this](const QString& t) { m_model.rangeLast = t.toStdString(); });
   connect(m_bank, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int i) { m_model.bank = i; });
   std::string* ruleTexts[3] = {&m_model.firstText, &m_model.lastText, &m_model.destText};
   for (int i = 0; i < 3; ++i)
@@ -148,7 +149,8 @@ CObjRenumberWindow::CObjRenumberWindow(CObjRenumberDlg& model, QWidget* parent)
     SyncRuleLine();
   };
   connect(m_history, &QListWidget::currentRowChanged, this, choose);
-  connect(m_history, &QListWidget::itemClicked, this, [this, choose](QListWidgetItem* item) { choose(m_history->row(item)); });
+  connect(m_history, &QListWidget::itemClicked, this,
+          [this, choose](QListWidgetItem* item) { choose(m_history->row(item)); });
   connect(apply, &QPushButton::clicked, this, [this] { m_model.Apply(); });
   connect(close, &QPushButton::clicked, this, &CObjRenumberWindow::reject);
   SyncFromModel();

@@ -36,7 +36,19 @@ CPaletteBar* g_instance = nullptr;
 // ---- the buttons' pictures: small line drawings in the window text colour -----------------------
 
 enum class Glyph {
-  New, Delete, Copy, Paste, Undo, Redo, Up, Down, Prev, Next, SortAuto, SortManual, Expand,
+  New,
+  Delete,
+  Copy,
+  Paste,
+  Undo,
+  Redo,
+  Up,
+  Down,
+  Prev,
+  Next,
+  SortAuto,
+  SortManual,
+  Expand,
   Recover,
 };
 
@@ -225,7 +237,8 @@ CPaletteBar::CPaletteBar(CPaletteBarModel& model, QWidget* parent) : QDockWidget
   MakeCommand("redo", "Redo a palette.\nRedo", MakeIcon(Glyph::Redo), [this] { m_model.RedoCurrent(); });
   MakeCommand("prev", "Select previous palette.\nPrev palette", MakeIcon(Glyph::Prev),
               [this] { m_model.SelectRightPrevious(); });
-  MakeCommand("next", "Select next palette.\nNext palette", MakeIcon(Glyph::Next), [this] { m_model.SelectRightNext(); });
+  MakeCommand("next", "Select next palette.\nNext palette", MakeIcon(Glyph::Next),
+              [this] { m_model.SelectRightNext(); });
   MakeCommand("rightCopy", "Copy selected palette range and save it to the clipboard.\nPalette copy",
               MakeIcon(Glyph::Copy), [this] {
                 m_rightGrid->CopyToClipboard();
@@ -241,8 +254,10 @@ CPaletteBar::CPaletteBar(CPaletteBarModel& model, QWidget* parent) : QDockWidget
   MakeCommand("rearrangeManually", "Rearrange the order of palettes manually.\nRearrange manually",
               MakeIcon(Glyph::SortManual), [this] { m_model.RearrangeManually(); });
   MakeCommand("editPalettes", "Edit between palettes.\nEdit palettes", MakeIcon(Glyph::Expand), [this] {
-    if (m_model.Expanded()) m_model.FinishEdit();
-    else m_model.EditBetweenPalettes();
+    if (m_model.Expanded())
+      m_model.FinishEdit();
+    else
+      m_model.EditBetweenPalettes();
   });
   MakeCommand("saveLeft", "Save", QIcon(), [this] { m_model.Save(m_model.Current()); });
   MakeCommand("saveAsLeft", "Save As...", QIcon(), [this] { m_model.SaveAs(m_model.Current()); });
@@ -356,8 +371,10 @@ QWidget* CPaletteBar::BuildLeftPane() {
   tools->setIconSize(QSize(16, 16));
   for (const char* name : {"new", "delete", "", "copy", "paste", "", "undo", "redo", "", "rearrangeAuto",
                            "rearrangeManually", "", "editPalettes"}) {
-    if (!*name) tools->addSeparator();
-    else tools->addAction(Command(name));
+    if (!*name)
+      tools->addSeparator();
+    else
+      tools->addAction(Command(name));
   }
   col->addWidget(tools);
   col->addStretch(0);  // without the grid the controls stay at the top
@@ -438,8 +455,10 @@ QWidget* CPaletteBar::BuildRightPane() {
   tools->setObjectName("rightTools");
   tools->setIconSize(QSize(16, 16));
   for (const char* name : {"rightCopy", "rightPaste", "", "restore", "rightRedo", "", "recover"}) {
-    if (!*name) tools->addSeparator();
-    else tools->addAction(Command(name));
+    if (!*name)
+      tools->addSeparator();
+    else
+      tools->addAction(Command(name));
   }
   col->addWidget(tools);
 
@@ -515,7 +534,8 @@ void CPaletteBar::SyncFromModel() {
   m_leftGrid->setVisible(gridShown);
   m_leftInfo->setVisible(gridShown);
   LoadGrid(m_leftGrid, m_model.Current());
-  if (m_leftGrid->GetSelection(0) != m_model.SelectedIndex()) m_leftGrid->SetSelection(0, short(m_model.SelectedIndex()));
+  if (m_leftGrid->GetSelection(0) != m_model.SelectedIndex())
+    m_leftGrid->SetSelection(0, short(m_model.SelectedIndex()));
   PushMarksToGrid();
   ShowSwatch(m_leftSwatch, m_leftHex, m_leftCell, m_model.Current(), m_model.SelectedIndex());
 
@@ -610,7 +630,8 @@ void CPaletteBar::UpdateCommandStates() {
   enable("previewObj", any);
 
   QAction* edit = Command("editPalettes");
-  ApplyTexts(edit, expanded ? "Finish editing between palettes.\nFinish edit" : "Edit between palettes.\nEdit palettes");
+  ApplyTexts(edit,
+             expanded ? "Finish editing between palettes.\nFinish edit" : "Edit between palettes.\nEdit palettes");
   edit->setCheckable(true);
   edit->setChecked(expanded);
 
@@ -653,8 +674,10 @@ QMenu* CPaletteBar::BuildContextMenu() {
   UpdateCommandStates();
   auto* menu = new QMenu(this);
   for (const char* name : {"new", "delete", "", "copy", "paste", "undo", "redo"}) {
-    if (!*name) menu->addSeparator();
-    else menu->addAction(Command(name));
+    if (!*name)
+      menu->addSeparator();
+    else
+      menu->addAction(Command(name));
   }
   if (m_model.Expanded()) {
     menu->addSeparator();
@@ -732,8 +755,10 @@ void CPaletteBar::EdgeDragged() {
   const int full = collapsed + widget()->layout()->spacing() + m_rightPane->sizeHint().width();
   const int middle = (collapsed + full) / 2;
   const int w = widget()->width();
-  if (!m_model.Expanded() && m_model.Count() > 0 && w > middle) m_model.EditBetweenPalettes();
-  else if (m_model.Expanded() && w < middle) m_model.FinishEdit();
+  if (!m_model.Expanded() && m_model.Count() > 0 && w > middle)
+    m_model.EditBetweenPalettes();
+  else if (m_model.Expanded() && w < middle)
+    m_model.FinishEdit();
 }
 
 CPaletteBar* CreatePaletteBar(QMainWindow* main) {

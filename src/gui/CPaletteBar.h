@@ -74,8 +74,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-  QAction* MakeCommand(const std::string& name, const char* texts, const QIcon& icon,
-                       std::function<void()> run);
+  QAction* MakeCommand(const std::string& name, const char* texts, const QIcon& icon, std::function<void()> run);
   QWidget* BuildLeftPane();
   QWidget* BuildRightPane();
   CTintmeshWidget* MakeGrid(const char* objectName);

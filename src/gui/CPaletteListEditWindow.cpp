@@ -61,8 +61,10 @@ CPaletteListEditWindow::CPaletteListEditWindow(CPaletteListEditDlg& model, QWidg
   });
 
   int w = 0, h = 0;
-  if (m_model.StoredSize(w, h)) resize(w, h);
-  else resize(240, 300);
+  if (m_model.StoredSize(w, h))
+    resize(w, h);
+  else
+    resize(240, 300);
   SyncFromModel();
 }
 

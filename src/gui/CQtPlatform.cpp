@@ -129,7 +129,8 @@ bool PackedFromImage(QImage image, Bytes& packed) {
 // (Qt's reader would take a file cut short and leave the missing rows undefined).
 bool PackedFromBmp(const QByteArray& bytes, Bytes& packed) {
   Bytes b = FromQt(bytes);
-  if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M') return BitmapImportSource::PackedFromFile(b.data(), b.size(), packed);
+  if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M')
+    return BitmapImportSource::PackedFromFile(b.data(), b.size(), packed);
   BitmapImportSource check;
   if (!check.ParsePacked(b.data(), b.size())) return false;
   packed = std::move(b);
@@ -177,7 +178,8 @@ CDataObject CQtPlatform::FromMime(const QMimeData* mime) {
   if (!ok && formats.contains(kMimePng)) ok = PackedFromImage(QImage::fromData(mime->data(kMimePng)), packed);
   for (const QString& f : formats) {
     if (ok) break;
-    if (f.startsWith("image/") && f != kMimeBmp && f != kMimePng) ok = PackedFromImage(QImage::fromData(mime->data(f)), packed);
+    if (f.startsWith("image/") && f != kMimeBmp && f != kMimePng)
+      ok = PackedFromImage(QImage::fromData(mime->data(f)), packed);
   }
   if (!ok && mime->hasImage()) ok = PackedFromImage(qvariant_cast<QImage>(mime->imageData()), packed);
   if (ok) data.SetData(kFormatPackedBitmap, std::move(packed));
@@ -212,7 +214,9 @@ int CQtPlatform::SetTimer(int milliseconds, std::function<void()> callback) {
   int id = m_nextTimer++;
   auto* t = new QTimer;
   t->setInterval(milliseconds);
-  QObject::connect(t, &QTimer::timeout, [callback] { if (callback) callback(); });
+  QObject::connect(t, &QTimer::timeout, [callback] {
+    if (callback) callback();
+  });
   m_timers[id] = t;
   t->start();
   return id;

@@ -122,8 +122,10 @@ void CViewWidget::scrollContentsBy(int, int) {
 
 void CViewWidget::resizeEvent(QResizeEvent* e) {
   QAbstractScrollArea::resizeEvent(e);
-  if (auto* mv = dynamic_cast<CMeasureView*>(m_view)) mv->OnSize();
-  else if (m_view) m_view->ScrollToPosition(m_view->GetScrollPosition());
+  if (auto* mv = dynamic_cast<CMeasureView*>(m_view))
+    mv->OnSize();
+  else if (m_view)
+    m_view->ScrollToPosition(m_view->GetScrollPosition());
   SyncScrollBars();
 }
 
@@ -143,8 +145,7 @@ void CViewWidget::paintEvent(QPaintEvent* e) {
   }
   int w = viewport()->width(), h = viewport()->height();
   if (m_surface.Width() != w || m_surface.Height() != h) m_surface.Resize(w, h);
-  QImage img(reinterpret_cast<const uchar*>(m_surface.Data()), w, h, m_surface.Stride() * 4,
-             QImage::Format_RGB32);
+  QImage img(reinterpret_cast<const uchar*>(m_surface.Data()), w, h, m_surface.Stride() * 4, QImage::Format_RGB32);
   // Each rectangle of the update region is painted on its own: scattered cells (a character
   // shown in several places) repaint only themselves.
   for (const QRect& r : e->region()) {

@@ -27,8 +27,8 @@ int RunNewType(CNewTypeDlg& m, QWidget* parent) {
   QStringList items;
   for (const auto& c : m.choices) items << QString::fromStdString(c);
   bool ok = false;
-  QString chosen = QInputDialog::getItem(parent, QString::fromStdString(m.Caption()), "File type:", items,
-                                         m.selected, false, &ok);
+  QString chosen = QInputDialog::getItem(parent, QString::fromStdString(m.Caption()), "File type:", items, m.selected,
+                                         false, &ok);
   if (!ok) return IDCANCEL;
   m.selected = int(items.indexOf(chosen));
   return m.OnOK() ? IDOK : IDCANCEL;

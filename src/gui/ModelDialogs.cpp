@@ -150,9 +150,8 @@ int RunColImportDialog(CColImportDlg& m, QWidget* parent) {
   auto* bg = new QRadioButton(CColImportDlg::kBgLabel);
   auto* obj = new QRadioButton(CColImportDlg::kObjLabel);
   (m.Choice() == CColImportDlg::kObj ? obj : bg)->setChecked(true);
-  QObject::connect(bg, &QRadioButton::toggled, &dlg, [&m](bool on) {
-    m.SetChoice(on ? CColImportDlg::kBg : CColImportDlg::kObj);
-  });
+  QObject::connect(bg, &QRadioButton::toggled, &dlg,
+                   [&m](bool on) { m.SetChoice(on ? CColImportDlg::kBg : CColImportDlg::kObj); });
   h->addWidget(bg);
   h->addWidget(obj);
   h->addStretch(1);
@@ -226,14 +225,27 @@ int RunScrPropertyDialog(CScrPropertyDlg& m, QWidget* parent) {
     bits->setCurrentIndex(m.bitMode);
   };
   sync();
-  QObject::connect(link, &QComboBox::editTextChanged, &dlg, [&m](const QString& t) { m.characterFile = t.toStdString(); });
+  QObject::connect(link, &QComboBox::editTextChanged, &dlg,
+                   [&m](const QString& t) { m.characterFile = t.toStdString(); });
   QObject::connect(clrChar, qOverload<int>(&QSpinBox::valueChanged), &dlg, [&m](int v) { m.clearCharacter = v; });
   QObject::connect(clrPal, qOverload<int>(&QSpinBox::valueChanged), &dlg, [&m](int v) { m.clearPalette = v; });
   QObject::connect(clrFlip, qOverload<int>(&QComboBox::currentIndexChanged), &dlg, [&m](int v) { m.clearFlip = v; });
-  QObject::connect(sizeX, qOverload<int>(&QComboBox::currentIndexChanged), &dlg, [&m, &sync](int v) { m.SelectSizeX(v); sync(); });
-  QObject::connect(sizeY, qOverload<int>(&QComboBox::currentIndexChanged), &dlg, [&m, &sync](int v) { m.SelectSizeY(v); sync(); });
-  QObject::connect(rotation, qOverload<int>(&QComboBox::currentIndexChanged), &dlg, [&m, &sync](int v) { m.SelectRotation(v); sync(); });
-  QObject::connect(bits, qOverload<int>(&QComboBox::currentIndexChanged), &dlg, [&m, &sync](int v) { m.SelectBitMode(v); sync(); });
+  QObject::connect(sizeX, qOverload<int>(&QComboBox::currentIndexChanged), &dlg, [&m, &sync](int v) {
+    m.SelectSizeX(v);
+    sync();
+  });
+  QObject::connect(sizeY, qOverload<int>(&QComboBox::currentIndexChanged), &dlg, [&m, &sync](int v) {
+    m.SelectSizeY(v);
+    sync();
+  });
+  QObject::connect(rotation, qOverload<int>(&QComboBox::currentIndexChanged), &dlg, [&m, &sync](int v) {
+    m.SelectRotation(v);
+    sync();
+  });
+  QObject::connect(bits, qOverload<int>(&QComboBox::currentIndexChanged), &dlg, [&m, &sync](int v) {
+    m.SelectBitMode(v);
+    sync();
+  });
   QObject::connect(browse, &QPushButton::clicked, &dlg, [&m, &sync] {
     if (m.BrowseCharacter()) sync();
   });

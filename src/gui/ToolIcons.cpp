@@ -88,9 +88,15 @@ QIcon ToolIcon(int id) {
     }
     case kToolLine: g.drawLine(QPointF(3, 17), QPointF(17, 3)); break;
     case kToolBox: g.drawRect(QRectF(3, 5, 14, 10)); break;
-    case kToolBoxFill: g.setBrush(QColor(30, 30, 30)); g.drawRect(QRectF(3, 5, 14, 10)); break;
+    case kToolBoxFill:
+      g.setBrush(QColor(30, 30, 30));
+      g.drawRect(QRectF(3, 5, 14, 10));
+      break;
     case kToolCircle: g.drawEllipse(QRectF(3, 4, 14, 12)); break;
-    case kToolCircleFill: g.setBrush(QColor(30, 30, 30)); g.drawEllipse(QRectF(3, 4, 14, 12)); break;
+    case kToolCircleFill:
+      g.setBrush(QColor(30, 30, 30));
+      g.drawEllipse(QRectF(3, 4, 14, 12));
+      break;
     case kToolPaint: {  // paint bucket
       g.drawRect(QRectF(4, 7, 9, 9));
       g.setBrush(QColor(40, 90, 200));
@@ -148,13 +154,15 @@ QIcon ToolIcon(int id) {
       g.drawLine(QPointF(4, 15), QPointF(4, 11));
       break;
     }
-    case kToolStamp: g.setBrush(QColor(150, 150, 150)); g.drawRect(QRectF(5, 4, 10, 7)); g.drawRect(QRectF(3, 11, 14, 5)); break;
+    case kToolStamp:
+      g.setBrush(QColor(150, 150, 150));
+      g.drawRect(QRectF(5, 4, 10, 7));
+      g.drawRect(QRectF(3, 11, 14, 5));
+      break;
     case ID_CAD_VFLIP:  // vertical flip: a triangle mirrored across a horizontal axis
       Mirror(g, false);
       break;
-    case ID_CAD_HFLIP:
-      Mirror(g, true);
-      break;
+    case ID_CAD_HFLIP: Mirror(g, true); break;
     case ID_CAD_ROT90: Turn(g, 90); break;
     case ID_CAD_ROT180: Turn(g, 180); break;
     case ID_CAD_ROT270: Turn(g, 270); break;
@@ -162,7 +170,9 @@ QIcon ToolIcon(int id) {
     case kCmdFixedLayoutFirst + 1:
     case kCmdFixedLayoutLast: {  // fixed layout: the followed window at the right
       g.drawRect(QRectF(2, 3, 16, 14));
-      g.setBrush(id == kCmdFixedLayoutFirst ? QColor(220, 90, 90) : id == kCmdFixedLayoutFirst + 1 ? QColor(80, 160, 80) : QColor(80, 110, 220));
+      g.setBrush(id == kCmdFixedLayoutFirst       ? QColor(220, 90, 90)
+                 : id == kCmdFixedLayoutFirst + 1 ? QColor(80, 160, 80)
+                                                  : QColor(80, 110, 220));
       g.drawRect(QRectF(8, 3, 10, 14));
       g.setBrush(Qt::NoBrush);
       // Character windows show a grid cell, screens a map of cells, OBJs a sprite outline.
@@ -182,7 +192,8 @@ QIcon ToolIcon(int id) {
       break;
     case ID_FILE_OPEN:  // open: a folder
       g.setBrush(QColor(235, 200, 90));
-      g.drawPolygon(QPolygonF({QPointF(2, 5), QPointF(7, 5), QPointF(9, 7), QPointF(17, 7), QPointF(17, 16), QPointF(2, 16)}));
+      g.drawPolygon(
+          QPolygonF({QPointF(2, 5), QPointF(7, 5), QPointF(9, 7), QPointF(17, 7), QPointF(17, 16), QPointF(2, 16)}));
       break;
     case ID_FILE_SAVE:  // save: a disk
       g.setBrush(QColor(70, 100, 170));
@@ -226,7 +237,11 @@ QIcon ToolIcon(int id) {
       g.drawEllipse(QRectF(12, 3, 5, 5));
       break;
     }
-    case kCmdMarkMode: g.drawRect(QRectF(3, 3, 14, 14)); g.drawLine(QPointF(10, 3), QPointF(10, 17)); g.drawLine(QPointF(3, 10), QPointF(17, 10)); break;
+    case kCmdMarkMode:
+      g.drawRect(QRectF(3, 3, 14, 14));
+      g.drawLine(QPointF(10, 3), QPointF(10, 17));
+      g.drawLine(QPointF(3, 10), QPointF(17, 10));
+      break;
     case ID_VIEW_GRID:  // grid
       g.setPen(QPen(QColor(0, 150, 0), 1));
       for (int i = 3; i <= 17; i += 7) {
@@ -234,9 +249,7 @@ QIcon ToolIcon(int id) {
         g.drawLine(QPointF(3, i), QPointF(17, i));
       }
       break;
-    default:
-      g.end();
-      return QIcon();
+    default: g.end(); return QIcon();
   }
   g.end();
   return QIcon(pm);

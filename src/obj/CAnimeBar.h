@@ -12,13 +12,13 @@ namespace zq {
 class CObjAnimeView;
 
 class CAnimeBar {
- public:
+public:
   static constexpr int kMinOffset = 1;
   static constexpr int kMaxOffset = 255;
 
   // The bar's window.
   class ISink {
-   public:
+  public:
     virtual ~ISink() = default;
     // Lines or values changed: show them.
     virtual void BarChanged() = 0;
@@ -75,7 +75,7 @@ class CAnimeBar {
   void SetOffsetX(int x);
   void SetOffsetY(int y);
 
- private:
+private:
   void Changed() const;
 
   CObjAnimeView* m_view = nullptr;

@@ -11,7 +11,7 @@ namespace zq {
 class CObjAnimeView;
 
 class CAnimeChildFrm : public CFrameWnd {
- public:
+public:
   CAnimeBar& Bar() { return m_bar; }
   const CAnimeBar& Bar() const { return m_bar; }
   CObjAnimeView* AnimeView() const;
@@ -23,7 +23,7 @@ class CAnimeChildFrm : public CFrameWnd {
   // direction and repaints.
   void OptionsChanged();
 
- private:
+private:
   CAnimeBar m_bar;
 };
 

@@ -8,8 +8,8 @@
 #include "common/PathRules.h"
 #include "common/TextFormat.h"
 #include "common/VarInt.h"
-#include "framework/ReadDocumentFile.h"
 #include "framework/IPlatform.h"
+#include "framework/ReadDocumentFile.h"
 #include "obj/CObjDoc.h"
 #include "obj/ObjAttrWords.h"
 
@@ -227,23 +227,17 @@ bool CAobFile::Save(CObjDoc& doc, const std::string& path, const std::string& ch
 // byte gives, and the most animations a document keeps with the most frames each.
 static_assert(kLargestAobFile >= (8 + 2 + size_t(CObjDoc::kMaxSequences) * (1 + 255 * 6)) +
                                      (8 + 3 + kLargestAobAnimations * (4 + 2 + AnimeData::kMaxFrames * 4)) +
-                                     (8 + 2 + size_t(CObjDoc::kMaxSequences) * (1 + 255)) + 9 +
-                                     (8 + 2 + 255) + 16 + 8);
+                                     (8 + 2 + size_t(CObjDoc::kMaxSequences) * (1 + 255)) + 9 + (8 + 2 + 255) + 16 + 8);
 
 bool CAobFile::Open(CObjDoc& doc, const std::string& path) {
   Bytes file;
   if (!ReadDocumentFile(path, file)) return false;
   Content content;
   switch (Decode(file, content)) {
-    case DecodeResult::Ok:
-      break;
-    case DecodeResult::NewerVersion:
-      ReportNewerVersion(path);
-      return false;
+    case DecodeResult::Ok: break;
+    case DecodeResult::NewerVersion: ReportNewerVersion(path); return false;
     case DecodeResult::NotThisFormat:
-    case DecodeResult::UnknownFormat:
-      ReportUnknownFormat(path);
-      return false;
+    case DecodeResult::UnknownFormat: ReportUnknownFormat(path); return false;
   }
 
   doc.AdoptLoaded(std::move(content.sequences), std::move(content.animes), content.mapping2D);

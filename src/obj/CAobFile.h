@@ -15,7 +15,7 @@ namespace zq {
 class CObjDoc;
 
 class CAobFile {
- public:
+public:
   static constexpr const char* kVersionText = "ZQ-AOB02";
   static constexpr const char* kMsgNotFound = zq::kMsgNotFound;
   static constexpr const char* kMsgUnknownFormat = zq::kMsgUnknownFormat;

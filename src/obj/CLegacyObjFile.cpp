@@ -3,8 +3,8 @@
 #include "common/AtomicFile.h"
 #include "common/PathRules.h"
 #include "common/TextFormat.h"
-#include "framework/ReadDocumentFile.h"
 #include "framework/IPlatform.h"
+#include "framework/ReadDocumentFile.h"
 #include "obj/CObjDoc.h"
 
 namespace zq {

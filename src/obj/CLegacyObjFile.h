@@ -11,7 +11,7 @@ namespace zq {
 class CObjDoc;
 
 class CLegacyObjFile {
- public:
+public:
   static constexpr size_t kSmallSize = 9232;
   static constexpr size_t kLargeSize = 13568;
   static constexpr size_t kLargeSizeAlt = 13600;

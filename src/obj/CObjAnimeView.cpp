@@ -224,11 +224,15 @@ void CObjAnimeView::ScrollIntoView(int index) {
   const CSize client = ClientSize();
   CPoint pos = GetScrollPosition();
   if (Options().horizontal) {
-    if (r.left < pos.x) pos.x = r.left;
-    else if (r.right > pos.x + client.cx) pos.x = r.right - client.cx;
+    if (r.left < pos.x)
+      pos.x = r.left;
+    else if (r.right > pos.x + client.cx)
+      pos.x = r.right - client.cx;
   } else {
-    if (r.top < pos.y) pos.y = r.top;
-    else if (r.bottom > pos.y + client.cy) pos.y = r.bottom - client.cy;
+    if (r.top < pos.y)
+      pos.y = r.top;
+    else if (r.bottom > pos.y + client.cy)
+      pos.y = r.bottom - client.cy;
   }
   ScrollToPosition(pos);
 }
@@ -429,8 +433,10 @@ void CObjAnimeView::OnKeyDown(int key, unsigned flags) {
     case kKeyPadPlus: StepDurations(true); break;
     case kKeyPadMinus: StepDurations(false); break;
     case kKeyEscape:
-      if (Playing()) StopPlay();
-      else CollapseSelection();
+      if (Playing())
+        StopPlay();
+      else
+        CollapseSelection();
       break;
     case kKeyBack:
     case kKeyDelete: DeleteSelectedFrames(); break;
@@ -555,8 +561,10 @@ void CObjAnimeView::UpdateLayout() {
   const AnimeOptions o = Options();
   const int pitch = Pitch();
   const CSize total = ScrollSizeFor(o, FrameCount());
-  if (o.horizontal) SetScrollSizes(total, CSize(pitch * 4, total.cy), CSize(pitch, 16));
-  else SetScrollSizes(total, CSize(total.cx, pitch * 4), CSize(16, pitch));
+  if (o.horizontal)
+    SetScrollSizes(total, CSize(pitch * 4, total.cy), CSize(pitch, 16));
+  else
+    SetScrollSizes(total, CSize(total.cx, pitch * 4), CSize(16, pitch));
 }
 
 CRect CObjAnimeView::FrameRect(int index) const {
@@ -627,14 +635,18 @@ void CObjAnimeView::DrawFrame(CDrawContext& dc, int index, const AnimeFrame& fra
 
 void CObjAnimeView::DrawCurrentMark(CDrawContext& dc, int index) {
   const CRect slot = FrameRect(index);
-  if (Options().horizontal) dc.FillRect(CRect(slot.left, slot.top, slot.left + 3, slot.bottom), kHighlight);
-  else dc.FillRect(CRect(slot.left, slot.top, slot.right, slot.top + 3), kHighlight);
+  if (Options().horizontal)
+    dc.FillRect(CRect(slot.left, slot.top, slot.left + 3, slot.bottom), kHighlight);
+  else
+    dc.FillRect(CRect(slot.left, slot.top, slot.right, slot.top + 3), kHighlight);
 }
 
 void CObjAnimeView::DrawSeparator(CDrawContext& dc, int slot) {
   const CRect r = FrameRect(slot);
-  if (Options().horizontal) dc.FillRect(CRect(r.left - 1, r.top, r.left + 2, r.bottom), kSeparator);
-  else dc.FillRect(CRect(r.left, r.top - 1, r.right, r.top + 2), kSeparator);
+  if (Options().horizontal)
+    dc.FillRect(CRect(r.left - 1, r.top, r.left + 2, r.bottom), kSeparator);
+  else
+    dc.FillRect(CRect(r.left, r.top - 1, r.right, r.top + 2), kSeparator);
 }
 
 void CObjAnimeView::OnDraw(CDrawContext& dc) {

@@ -26,15 +26,15 @@ class CObjDoc;
 
 // Commands of the animation view.
 enum AnimeCommand : int {
-  kCmdAnimeAdd = 33260,         // "ADD NEW Animation"
-  kCmdAnimeDelete = 33261,      // "DELETE ANIMATION"
-  kCmdAnimeProperties = 33262,  // "Properties" of the OBJ document
+  kCmdAnimeAdd = 33260,                  // "ADD NEW Animation"
+  kCmdAnimeDelete = 33261,               // "DELETE ANIMATION"
+  kCmdAnimeProperties = 33262,           // "Properties" of the OBJ document
   kCmdAnimeDeleteRange = ID_CAD_DELETE,  // "DELETE SELECTED RANGE"
   kCmdAnimeSelectAll = ID_CAD_SELECT_ALL,
 };
 
 class CObjAnimeView : public CView, public IObjHintSink {
- public:
+public:
   static constexpr const char* kMsgDeleteAnime = "Animetion Delete ?";
   static constexpr const char* kMsgNotDelete = "Not Delete";
   // Width of the vertical strip.
@@ -172,7 +172,7 @@ class CObjAnimeView : public CView, public IObjHintSink {
   // The first animation no view shows, -1 when every one is shown.
   static int FirstUnclaimed(const CObjDoc& doc);
 
- private:
+private:
   AnimeOptions Options() const { return m_host->Options(); }
   void Claim(int index);
   void Release();

@@ -13,13 +13,13 @@
 namespace zq {
 
 class CObjCharCache {
- public:
+public:
   static constexpr int kNumbers = 1024;
   using Image = std::array<uint8_t, 64>;  // 8 x 8 pixel values, row by row
 
   // The images of one character file; looked up once per drawing.
   class File {
-   public:
+  public:
     const Image* Find(int number, bool eightBit) const {
       size_t i = Slot(number, eightBit);
       return m_present[i] ? &m_images[i] : nullptr;
@@ -35,7 +35,7 @@ class CObjCharCache {
       m_present.reset(Slot(number, true));
     }
 
-   private:
+  private:
     static size_t Slot(int number, bool eightBit) { return size_t(number & (kNumbers - 1)) * 2 + (eightBit ? 1 : 0); }
     std::array<Image, kNumbers * 2> m_images{};
     std::bitset<kNumbers * 2> m_present;
@@ -51,7 +51,7 @@ class CObjCharCache {
   std::vector<std::string> Paths() const;
   bool Empty() const { return m_files.empty(); }
 
- private:
+private:
   std::unordered_map<std::string, std::unique_ptr<File>> m_files;
 };
 

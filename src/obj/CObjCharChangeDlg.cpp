@@ -9,8 +9,7 @@
 
 namespace zq {
 
-CObjCharChangeDlg::CObjCharChangeDlg(std::vector<CObjDoc*> documents, CObjDoc* active)
-    : m_docs(std::move(documents)) {
+CObjCharChangeDlg::CObjCharChangeDlg(std::vector<CObjDoc*> documents, CObjDoc* active) : m_docs(std::move(documents)) {
   for (size_t i = 0; i < m_docs.size(); ++i)
     if (m_docs[i] == active) selectedDocument = int(i);
   if (selectedDocument < 0 && !m_docs.empty()) selectedDocument = 0;
@@ -35,8 +34,8 @@ bool CObjCharChangeDlg::ParseInt(const std::string& text, int& value) {
 bool CObjCharChangeDlg::Convert() {
   if (ShowMessage(kMsgConfirm, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return false;
   int first = 0, last = 255;
-  if (objNumberOn && (!ParseInt(firstText, first) || !ParseInt(lastText, last) || first < 0 || last < first ||
-                      last >= 256)) {
+  if (objNumberOn &&
+      (!ParseInt(firstText, first) || !ParseInt(lastText, last) || first < 0 || last < first || last >= 256)) {
     ShowMessage(kMsgBadRange);
     return false;
   }

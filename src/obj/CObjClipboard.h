@@ -12,7 +12,7 @@
 namespace zq {
 
 class CObjClipboard {
- public:
+public:
   static constexpr const char* kFormatMarker = "ZQ.CAD";
   static constexpr const char* kFormatObjData = "ZQ.CADobjdata";
   static constexpr const char* kFormatScreenData = "ZQ.CADscrdata";
@@ -56,7 +56,7 @@ class CObjClipboard {
   static Bytes EncodeAnimeData(const std::vector<AnimeFrame>& frames);
   static bool DecodeAnimeData(const Bytes& data, std::vector<AnimeFrame>& out);
 
- private:
+private:
   static void PutPath(uint8_t* field, const std::string& path);
   static std::string GetPath(const uint8_t* field);
 };

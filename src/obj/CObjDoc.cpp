@@ -105,33 +105,19 @@ bool CObjDoc::SaveModified() {
 
 bool CObjDoc::OnCommand(int id) {
   switch (id) {
-    case ID_EDIT_UNDO:
-      Undo();
-      return true;
-    case ID_EDIT_REDO:
-      Redo();
-      return true;
-    case kCmdObjShowList:
-      ShowObjectList();
-      return true;
-    default:
-      return CDocument::OnCommand(id);
+    case ID_EDIT_UNDO: Undo(); return true;
+    case ID_EDIT_REDO: Redo(); return true;
+    case kCmdObjShowList: ShowObjectList(); return true;
+    default: return CDocument::OnCommand(id);
   }
 }
 
 bool CObjDoc::OnUpdateCommand(CCmdUI& ui) {
   switch (ui.Id()) {
-    case ID_EDIT_UNDO:
-      ui.Enable(CanUndo());
-      return true;
-    case ID_EDIT_REDO:
-      ui.Enable(CanRedo());
-      return true;
-    case kCmdObjShowList:
-      ui.Enable(true);
-      return true;
-    default:
-      return CDocument::OnUpdateCommand(ui);
+    case ID_EDIT_UNDO: ui.Enable(CanUndo()); return true;
+    case ID_EDIT_REDO: ui.Enable(CanRedo()); return true;
+    case kCmdObjShowList: ui.Enable(true); return true;
+    default: return CDocument::OnUpdateCommand(ui);
   }
 }
 
@@ -796,8 +782,8 @@ bool RemapSequence(ObjSequence& s, const int* oldNumbers, const int* newValues, 
 void CObjDoc::RemapCharacters(const std::string& characterPath, const int* oldNumbers, const int* newValues,
                               int count) {
   IPreviewServices& preview = *m_services.preview;
-  bool applies =
-      IsLinkedTo(characterPath) || (preview.IgnoreDocumentProperties() && preview.PreviewAllowsRemap(characterPath));
+  bool applies = IsLinkedTo(characterPath) ||
+                 (preview.IgnoreDocumentProperties() && preview.PreviewAllowsRemap(characterPath));
   if (!applies) return;
   int option = m_services.settings->RelatedRenumbering();
   if (option == 1 || option == 2) return;

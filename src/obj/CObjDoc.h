@@ -26,7 +26,7 @@
 namespace zq {
 
 class CObjDoc : public CDocument, public IToolTarget {
- public:
+public:
   static constexpr int kMaxSequences = 256;
   static constexpr size_t kMaxLinkLength = 259;
 
@@ -251,7 +251,7 @@ class CObjDoc : public CDocument, public IToolTarget {
   void AdoptLoaded(std::vector<ObjSequence> seqs, std::vector<AnimeData> animes, int mapping2D);
   void MarkSaved() { m_saved = true; }
 
- private:
+private:
   ObjSnapshot TakeSnapshot() const;
   void RestoreSnapshot(const ObjSnapshot& s);
   bool RenderInto(const ObjEntry* const* entries, size_t count, CCharCanvas& target, int ox, int oy);

@@ -46,7 +46,8 @@ std::vector<std::string> CObjFrame::SequenceLines() const {
   std::vector<std::string> lines;
   CObjDoc* doc = GetObjDocument();
   if (!doc) return lines;
-  for (int n = 0; n < doc->SequenceCount(); ++n) lines.push_back(Format(doc->IsSequenceOpen(n) ? "*OBJ%d" : "OBJ%d", n));
+  for (int n = 0; n < doc->SequenceCount(); ++n)
+    lines.push_back(Format(doc->IsSequenceOpen(n) ? "*OBJ%d" : "OBJ%d", n));
   return lines;
 }
 

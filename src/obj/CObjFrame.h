@@ -19,7 +19,7 @@ class IObjViewHost;
 
 // What the frame tells its window.
 class IObjFrameWindow {
- public:
+public:
   virtual ~IObjFrameWindow() = default;
   // The bar's lines, its current line or the check box changed.
   virtual void BarChanged() = 0;
@@ -36,7 +36,7 @@ class IObjFrameWindow {
 };
 
 class CObjFrame : public CFrameWnd {
- public:
+public:
   enum Pane : int { kEditorPane = 0, kTreePane = 1 };
 
   explicit CObjFrame(IObjViewHost* host = nullptr);
@@ -92,7 +92,7 @@ class CObjFrame : public CFrameWnd {
   void SetWindow(IObjFrameWindow* window) { m_window = window; }
   IObjFrameWindow* Window() const { return m_window; }
 
- private:
+private:
   IObjViewHost* m_host;
   std::unique_ptr<CObjTree> m_tree;
   IObjFrameWindow* m_window = nullptr;

@@ -8,7 +8,7 @@
 namespace zq {
 
 class CObjImportDlg : public CDialogModel {
- public:
+public:
   struct CharacterItem {
     std::string shown;  // the path shortened to 40 characters
     std::string full;
@@ -38,7 +38,7 @@ class CObjImportDlg : public CDialogModel {
 
   static std::string Shorten(const std::string& path, size_t length = 40);
 
- private:
+private:
   std::vector<CharacterItem> m_characters;
   int m_selected = -1;
 };

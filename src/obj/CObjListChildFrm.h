@@ -10,7 +10,7 @@ namespace zq {
 class CObjListView;
 
 class CObjListChildFrm : public CFrameWnd {
- public:
+public:
   // "ObjList[" + file name + "]", or " *]" while the document is modified.
   void OnUpdateFrameTitle() override;
   static std::string ListTitle(const std::string& fileName, bool modified);

@@ -83,8 +83,7 @@ void CObjListView::OnDraw(CDrawContext& dc) {
   const AnimeOptions options = m_host->Options();
   std::vector<int> all(static_cast<size_t>(count));
   for (int n = 0; n < count; ++n) all[size_t(n)] = n;
-  const CRect area =
-      PictureArea(UnionOfBoxes(*doc, all), options.cellSize, options.autoMagnify, options.magnification);
+  const CRect area = PictureArea(UnionOfBoxes(*doc, all), options.cellSize, options.autoMagnify, options.magnification);
   for (int k = 0; k < count; ++k) {
     CRect cell = CellRect(k);
     CRect visible = cell;

@@ -15,7 +15,7 @@ class CDrawContext;
 class CObjDoc;
 
 class CObjListView : public CView, public IObjHintSink {
- public:
+public:
   // Colours of the cells: the button face the previews use and the three-dimensional edges.
   static constexpr COLORREF kFace = RGB(192, 192, 192);
   static constexpr COLORREF kLight = RGB(255, 255, 255);
@@ -69,7 +69,7 @@ class CObjListView : public CView, public IObjHintSink {
   // A button's three-dimensional edge along the inside of the rectangle.
   static void DrawButtonBorder(CDrawContext& dc, const CRect& rect, bool pressed);
 
- private:
+private:
   IObjListHost* m_host;
   int m_pitch = 112;
   int m_columns = 1;

@@ -11,7 +11,7 @@ namespace zq {
 class CObjDoc;
 
 class CObjPropertiesDlg : public CDialogModel {
- public:
+public:
   // The lists offer every open character document; the current bank paths are chosen.
   CObjPropertiesDlg(CObjDoc& doc, const std::vector<std::string>& openCharacterPaths);
 
@@ -29,7 +29,7 @@ class CObjPropertiesDlg : public CDialogModel {
   // Both texts made absolute and stored, bank 0 then bank 1; hint 4. Not a modification.
   bool OnOK() override;
 
- private:
+private:
   std::string Relative(const std::string& path) const;
   CObjDoc& m_doc;
   std::string m_initial[2];

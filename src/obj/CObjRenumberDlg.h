@@ -11,7 +11,7 @@ namespace zq {
 class CObjDoc;
 
 class CObjRenumberDlg : public CDialogModel {
- public:
+public:
   static constexpr const char* kMsgInvalid = "不正な値です。";
   static constexpr const char* kMsgConfirm = "Is it OK to change it?";
   static constexpr const char* kDocumentLabel = "DOB file:";
@@ -80,7 +80,7 @@ class CObjRenumberDlg : public CDialogModel {
   // The two tables of 256 numbers that the rules make.
   void BuildTables(std::vector<int>& bank0, std::vector<int>& bank1) const;
 
- private:
+private:
   std::vector<CObjDoc*> m_docs;
   std::vector<std::string> m_names;
   std::vector<Rule> m_rules;

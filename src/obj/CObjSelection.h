@@ -10,7 +10,7 @@
 namespace zq {
 
 class CObjSelection {
- public:
+public:
   struct Item {
     int index = 0;
     CRect tracker;
@@ -29,7 +29,7 @@ class CObjSelection {
   // The list made again from the selected flags (after undo, or a sequence switch).
   void RebuildFrom(const ObjSequence& seq);
 
- private:
+private:
   std::vector<Item> m_items;
 };
 

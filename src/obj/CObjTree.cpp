@@ -92,11 +92,8 @@ void CObjTree::OnUpdate(CView*, int hint, const void* arg) {
     case kObjHintRestoreSelection:
     case kHintTwelve:
     case kHintClearSelection:
-    case kObjHintPalette:
-      Refresh();
-      break;
-    default:
-      break;
+    case kObjHintPalette: Refresh(); break;
+    default: break;
   }
 }
 
@@ -271,7 +268,6 @@ void CObjTree::OnKeyUp(int key, unsigned) {
 
 // ---------------------------------------------------------------------------------------------
 // Reordering by drag and drop
-
 
 void CObjTree::EndDrag(DropEffect) {
   if (Host()) Host()->SetMouseCapture(false);

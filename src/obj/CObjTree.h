@@ -19,7 +19,7 @@ class CObjFrame;
 class CObjView;
 
 class CObjTree : public CMeasureView, public IObjHintSink {
- public:
+public:
   static constexpr int kRowHeight = 16;
   static constexpr int kWidth = 200;
   static constexpr int kPicture = 16;  // the doubled top-left character
@@ -72,7 +72,7 @@ class CObjTree : public CMeasureView, public IObjHintSink {
   // Scroll size for the entry count, and a repaint.
   void Refresh();
 
- private:
+private:
   void Select(int row, unsigned flags);
   void UpdateCursor();
   bool ListCommand(int id) const;

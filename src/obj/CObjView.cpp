@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "charedit/EditorKeys.h"
 #include "common/TextFormat.h"
 #include "framework/CDrawContext.h"
 #include "framework/CFrameWnd.h"
@@ -14,9 +15,8 @@
 #include "obj/CObjFrame.h"
 #include "obj/CObjPropertiesDlg.h"
 #include "obj/CObjTree.h"
-#include "obj/ObjServices.h"
-#include "charedit/EditorKeys.h"
 #include "obj/ObjCommandIds.h"
+#include "obj/ObjServices.h"
 
 namespace zq {
 namespace {
@@ -138,9 +138,7 @@ void CObjView::OnUpdate(CView*, int hint, const void* arg) {
   const int* n = static_cast<const int*>(arg);
   switch (hint) {
     case kObjHintRefresh:
-    case kObjHintPalette:
-      RebuildImage();
-      break;
+    case kObjHintPalette: RebuildImage(); break;
     case kObjHintSequenceData:
       if (n && *n != m_seq) break;
       if (doc->HasSequence(m_seq)) doc->SetSequenceOpen(m_seq, true);
@@ -151,8 +149,10 @@ void CObjView::OnUpdate(CView*, int hint, const void* arg) {
       break;
     case kObjHintRestoreSelection:
       m_offset = CPoint(0, 0);
-      if (doc->HasSequence(m_seq)) m_sel.RebuildFrom(doc->Sequence(m_seq));
-      else m_sel.Clear();
+      if (doc->HasSequence(m_seq))
+        m_sel.RebuildFrom(doc->Sequence(m_seq));
+      else
+        m_sel.Clear();
       RebuildImage();
       break;
     case kObjHintClearSelection:
@@ -165,9 +165,7 @@ void CObjView::OnUpdate(CView*, int hint, const void* arg) {
       if (n && *n == m_seq && frame) m_host->ActivateFrame(*frame);
       break;
     case kObjHintSequenceAdded:
-    case kObjHintRebuildLists:
-      RefreshBar();
-      break;
+    case kObjHintRebuildLists: RefreshBar(); break;
     case kObjHintSequenceDeleted:
       if (n && m_seq > *n) --m_seq;
       RefreshBar();
@@ -178,8 +176,7 @@ void CObjView::OnUpdate(CView*, int hint, const void* arg) {
     case kObjHintSequenceGone:
       if (!doc->HasSequence(m_seq)) MoveToNearestFree();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -189,8 +186,10 @@ void CObjView::MoveToNearestFree() {
   const int from = std::clamp(m_seq, 0, std::max(0, count - 1));
   int got = -1;
   for (int d = 0; d < count && got < 0; ++d) {
-    if (from - d >= 0 && !doc->IsSequenceOpen(from - d)) got = from - d;
-    else if (from + d < count && !doc->IsSequenceOpen(from + d)) got = from + d;
+    if (from - d >= 0 && !doc->IsSequenceOpen(from - d))
+      got = from - d;
+    else if (from + d < count && !doc->IsSequenceOpen(from + d))
+      got = from + d;
   }
   m_sel.Clear();
   m_offset = CPoint(0, 0);
@@ -385,16 +384,20 @@ void CObjView::CommitOffset() {
 
 void CObjView::SelectionFromFlags() {
   CObjDoc* doc = GetDocument();
-  if (doc && doc->HasSequence(m_seq)) m_sel.RebuildFrom(doc->Sequence(m_seq));
-  else m_sel.Clear();
+  if (doc && doc->HasSequence(m_seq))
+    m_sel.RebuildFrom(doc->Sequence(m_seq));
+  else
+    m_sel.Clear();
 }
 
 void CObjView::ClearSelection() {
   CObjDoc* doc = GetDocument();
   CommitOffset();
   m_hitCode = -1;
-  if (doc) doc->ClearSelection(m_seq, m_sel);
-  else m_sel.Clear();
+  if (doc)
+    doc->ClearSelection(m_seq, m_sel);
+  else
+    m_sel.Clear();
 }
 
 void CObjView::SelectOnly(int index) {
@@ -511,9 +514,7 @@ void CObjView::SetZoomAt(int zoom, CPoint centre) {
   Invalidate();
 }
 
-CPoint CObjView::ClientToArea(CPoint client) const {
-  return ClientToUnzoomed(client, m_zoom);
-}
+CPoint CObjView::ClientToArea(CPoint client) const { return ClientToUnzoomed(client, m_zoom); }
 
 CPoint CObjView::ClientToSequence(CPoint client) const {
   const CPoint a = ClientToArea(client);
@@ -554,7 +555,8 @@ void CObjView::OnDraw(CDrawContext& dc) {
   const CRect clip = dc.ClipBox();
   const int area = kArea * m_zoom;
   // 1. Beyond the area.
-  if (clip.right > area) dc.FillRect(CRect(std::max(clip.left, area), clip.top, clip.right, clip.bottom), opt.buttonFace);
+  if (clip.right > area)
+    dc.FillRect(CRect(std::max(clip.left, area), clip.top, clip.right, clip.bottom), opt.buttonFace);
   if (clip.bottom > area)
     dc.FillRect(CRect(clip.left, std::max(clip.top, area), std::min(clip.right, area), clip.bottom), opt.buttonFace);
 
@@ -748,8 +750,7 @@ void CObjView::OnMouseMove(unsigned flags, CPoint p) {
         StartDrag(m_pressSeq);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -782,9 +783,7 @@ void CObjView::OnLButtonUp(unsigned flags, CPoint p) {
       SetZoomAt(m_zoom + ((flags & MK_CONTROL) ? -1 : 1), at);
       break;
     }
-    case Mode::Hand:
-      UpdateCursor();
-      break;
+    case Mode::Hand: UpdateCursor(); break;
     default:
       if (m_pressCleared) doc->Record(m_seq, true);
       break;
@@ -841,8 +840,9 @@ std::vector<CMenuSpec> CObjView::ObjMenu() const {
   items.push_back(Sub("Horizontal Size", sizes(kCmdObjHorizontalSize8)));
   items.push_back(Sub("Color Mode", {Item("4bit", kCmdObj4Bit), Item("8bit", kCmdObj8Bit)}));
   items.push_back(Sub("Mosaic", {Item("OFF", kCmdObjMosaicOff), Item("ON", kCmdObjMosaicOn)}));
-  items.push_back(Sub("OBJ Mode", {Item("Normal OBJ", kCmdObjModeNormal), Item("Translucent OBJ", kCmdObjModeTranslucent),
-                                   Item("OBJ Window", kCmdObjModeWindow)}));
+  items.push_back(
+      Sub("OBJ Mode", {Item("Normal OBJ", kCmdObjModeNormal), Item("Translucent OBJ", kCmdObjModeTranslucent),
+                       Item("OBJ Window", kCmdObjModeWindow)}));
   items.push_back(Sub("Rotation", {Item("OFF", kCmdObjRotationOff), Item("ON", kCmdObjRotationOn)}));
   items.push_back(Sub("Double Flag", {Item("OFF", kCmdObjDoubleOff), Item("ON", kCmdObjDoubleOn)}));
   items.push_back(Sub("Rotation Parameter", std::move(params)));
@@ -949,8 +949,10 @@ void CObjView::OnKeyDown(int key, unsigned flags) {
     case 'P': m_host->TogglePreviewBar(); break;
     case 'R': doc->Undo(); break;
     case 'Z':
-      if (opt.zKeyZooms) SetZoom(m_zoom + 1);
-      else m_host->SelectTool(kToolZoom);
+      if (opt.zKeyZooms)
+        SetZoom(m_zoom + 1);
+      else
+        m_host->SelectTool(kToolZoom);
       break;
     case 'X':
       if (opt.zKeyZooms) SetZoom(m_zoom - 1);
@@ -966,7 +968,6 @@ void CObjView::OnKeyUp(int key, unsigned) {
 
 // ---------------------------------------------------------------------------------------------
 // Drag and drop
-
 
 void CObjView::EndDrag(DropEffect) {
   if (Host()) Host()->SetMouseCapture(false);
@@ -1099,15 +1100,21 @@ void CObjView::SetSizes(bool vertical, int code) {
   struct Rule {
     static void Height(ObjEntry& e, int h) {
       const int w = e.Size().WidthCode();
-      if (h >= 2 && w == 0) e.sizeCode = SizeCode::Make(1, h).value;
-      else if (h == 0 && w >= 2) e.sizeCode = SizeCode::Make(1, 0).value;
-      else e.sizeCode = SizeCode::Make(w, h).value;
+      if (h >= 2 && w == 0)
+        e.sizeCode = SizeCode::Make(1, h).value;
+      else if (h == 0 && w >= 2)
+        e.sizeCode = SizeCode::Make(1, 0).value;
+      else
+        e.sizeCode = SizeCode::Make(w, h).value;
     }
     static void Width(ObjEntry& e, int w) {
       const int h = e.Size().HeightCode();
-      if (w >= 2 && h == 0) e.sizeCode = SizeCode::Make(w, 1).value;
-      else if (w == 0 && h >= 2) e.sizeCode = SizeCode::Make(0, 1).value;
-      else e.sizeCode = SizeCode::Make(w, h).value;
+      if (w >= 2 && h == 0)
+        e.sizeCode = SizeCode::Make(w, 1).value;
+      else if (w == 0 && h >= 2)
+        e.sizeCode = SizeCode::Make(0, 1).value;
+      else
+        e.sizeCode = SizeCode::Make(w, h).value;
     }
   };
   ApplyToSelection(vertical ? &Rule::Height : &Rule::Width, code);
@@ -1157,9 +1164,10 @@ bool CObjView::OnCommand(int id) {
     return true;
   }
   auto flag = [this](uint16_t bit, bool on) {
-    ApplyToSelection(on ? +[](ObjEntry& e, int b) { e.attrFlags = uint16_t(e.attrFlags | b); }
-                        : +[](ObjEntry& e, int b) { e.attrFlags = uint16_t(e.attrFlags & ~b); },
-                     bit);
+    ApplyToSelection(
+        on ? +[](ObjEntry& e, int b) { e.attrFlags = uint16_t(e.attrFlags | b); }
+           : +[](ObjEntry& e, int b) { e.attrFlags = uint16_t(e.attrFlags & ~b); },
+        bit);
   };
   switch (id) {
     case kCmdObjZoomIn: SetZoom(m_zoom + 1); return true;
@@ -1198,12 +1206,14 @@ bool CObjView::OnCommand(int id) {
       ApplyToSelection([](ObjEntry& e, int) { e.attrFlags &= uint16_t(~(kObjSemiTransparent | kObjWindow)); }, 0);
       return true;
     case kCmdObjModeTranslucent:
-      ApplyToSelection(
-          [](ObjEntry& e, int) { e.attrFlags = uint16_t((e.attrFlags | kObjSemiTransparent) & ~kObjWindow); }, 0);
+      ApplyToSelection([](ObjEntry& e,
+                          int) { e.attrFlags = uint16_t((e.attrFlags | kObjSemiTransparent) & ~kObjWindow); },
+                       0);
       return true;
     case kCmdObjModeWindow:
-      ApplyToSelection(
-          [](ObjEntry& e, int) { e.attrFlags = uint16_t((e.attrFlags | kObjWindow) & ~kObjSemiTransparent); }, 0);
+      ApplyToSelection([](ObjEntry& e,
+                          int) { e.attrFlags = uint16_t((e.attrFlags | kObjWindow) & ~kObjSemiTransparent); },
+                       0);
       return true;
     case kCmdObjRotationOff: flag(kObjRotation, false); return true;
     case kCmdObjRotationOn: flag(kObjRotation, true); return true;
@@ -1272,8 +1282,8 @@ bool CObjView::OnUpdateCommand(CCmdUI& ui) {
     case kCmdObjGroupCancel: ui.Enable(doc && doc->CanGroupCancel(m_seq)); return true;
     case ID_EDIT_PASTE: {
       const CDataObject clip = Platform().GetClipboard();
-      ui.Enable(doc && (clip.HasFormat(CObjClipboard::kFormatScreenData) ||
-                        clip.HasFormat(CObjClipboard::kFormatObjData)));
+      ui.Enable(doc &&
+                (clip.HasFormat(CObjClipboard::kFormatScreenData) || clip.HasFormat(CObjClipboard::kFormatObjData)));
       return true;
     }
     case kCmdObjAddSequence:

@@ -20,10 +20,10 @@ class CObjDoc;
 class CObjFrame;
 
 class CObjView : public CMeasureView, public IObjHintSink {
- public:
+public:
   static constexpr int kObjWindowKind = 3;  // window kind beside the character and screen windows
-  static constexpr int kArea = 256;     // dots of the sequence area each way
-  static constexpr int kOrigin = 128;   // the sequence origin within the area
+  static constexpr int kArea = 256;         // dots of the sequence area each way
+  static constexpr int kOrigin = 128;       // the sequence origin within the area
   static constexpr int kDragThreshold = 3;
   static constexpr int kHitInside = 8;  // tracker hit code: inside a selected OBJ
 
@@ -133,7 +133,7 @@ class CObjView : public CMeasureView, public IObjHintSink {
   const CRect& DragFeedback() const { return m_dragFeedback; }
   bool OwnDragRunning() const { return m_ownDrag; }
 
- private:
+private:
   enum class Mode { None, Band, PressOnSelection, PaletteBand, Hand, Zoom };
 
   bool SpaceHeld() const;

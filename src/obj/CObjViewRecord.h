@@ -11,7 +11,7 @@ namespace zq {
 class CSettingsStore;
 
 class CObjViewRecord {
- public:
+public:
   static constexpr const char* kSection = "Document";
   static constexpr int kTreePaneWidth = 210;
 

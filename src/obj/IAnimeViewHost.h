@@ -35,7 +35,7 @@ struct AnimeOptions {
 };
 
 class IAnimeViewHost {
- public:
+public:
   virtual ~IAnimeViewHost() = default;
 
   virtual AnimeOptions Options() const { return AnimeOptions(); }

@@ -23,7 +23,7 @@ enum ObjUpdateHint : int {
 
 // A view that also derives from this takes the hints above through its OnUpdate.
 class IObjHintSink {
- public:
+public:
   virtual ~IObjHintSink() = default;
 };
 

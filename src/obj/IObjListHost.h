@@ -9,7 +9,7 @@ namespace zq {
 class CObjDoc;
 
 class IObjListHost {
- public:
+public:
   virtual ~IObjListHost() = default;
 
   virtual AnimeOptions Options() const { return AnimeOptions(); }

@@ -36,7 +36,7 @@ struct ObjViewOptions {
 };
 
 class IObjViewHost {
- public:
+public:
   virtual ~IObjViewHost() = default;
 
   // ---- tools and palette

@@ -8,18 +8,18 @@ namespace zq {
 enum ObjCommand : int {
   kCmdObjZoomIn = ID_VIEW_ZOOM_IN,
   kCmdObjZoomOut = ID_VIEW_ZOOM_OUT,
-  kCmdObjGrid = ID_VIEW_GRID,  // "DISPLAY/DON'T DISPLAY GRID"
+  kCmdObjGrid = ID_VIEW_GRID,       // "DISPLAY/DON'T DISPLAY GRID"
   kCmdObjZoomX1 = ID_VIEW_ZOOM_X1,  // to kCmdObjZoomX1 + 15 for x16
-  kCmdObjDelete = ID_CAD_DELETE,  // "DELETE SELECTED RANGE"
+  kCmdObjDelete = ID_CAD_DELETE,    // "DELETE SELECTED RANGE"
   kCmdObjFlipVertical = ID_CAD_VFLIP,
   kCmdObjFlipHorizontal = ID_CAD_HFLIP,
   kCmdObjPalette0 = ID_CAD_PALETTE0,  // to kCmdObjPalette0 + 15 for PaletteF
   kCmdObj4Bit = ID_CAD_TO_4BIT,
   kCmdObj8Bit = ID_CAD_TO_8BIT,
   kCmdObjSelectAll = ID_CAD_SELECT_ALL,
-  kCmdObjWindow = 33044,              // "OBJWindow"
+  kCmdObjWindow = 33044,  // "OBJWindow"
 
-  kCmdObjAddSequence = 33400,  // "ADD NEW SEQUENCE"
+  kCmdObjAddSequence = 33400,     // "ADD NEW SEQUENCE"
   kCmdObjDeleteSequence = 33401,  // "DELETE SEQUENCE"
   kCmdObjGroup = 33402,
   kCmdObjGroupCancel = 33403,
@@ -46,9 +46,9 @@ enum ObjCommand : int {
   kCmdObjPreviewSet0 = 33464,     // "DISPLAY PREVIEW SET-UP ON OBJ0" to + 3
   kCmdObjAnimation = 33468,       // "Animation": a new animation frame
   // Menu items that switch the application's tool; the tool buttons keep their own ids.
-  kCmdObjChangePalette = 33469,   // "CHANGE PALETTE"
-  kCmdObjZoomTool = 33470,        // "ZOOM IN (OUT) FOCUSING ON SPECIFIED LOCATION"
-  kCmdObjShowList = 33471,        // the document's object-list command: the thumbnail list
+  kCmdObjChangePalette = 33469,  // "CHANGE PALETTE"
+  kCmdObjZoomTool = 33470,       // "ZOOM IN (OUT) FOCUSING ON SPECIFIED LOCATION"
+  kCmdObjShowList = 33471,       // the document's object-list command: the thumbnail list
 };
 
 }  // namespace zq

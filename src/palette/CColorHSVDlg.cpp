@@ -55,9 +55,7 @@ void CColorHSVDlg::StepAll(int delta) {
   SetCurrent(c);
 }
 
-void CColorHSVDlg::ClickChannelTrack(Channel ch, int x, int trackWidth) {
-  SetChannel(ch, StepAt(x, trackWidth, 32));
-}
+void CColorHSVDlg::ClickChannelTrack(Channel ch, int x, int trackWidth) { SetChannel(ch, StepAt(x, trackWidth, 32)); }
 
 void CColorHSVDlg::SetFieldSize(int width, int height) {
   m_fieldWidth = std::max(width, 1);
@@ -94,9 +92,7 @@ PaletteColor CColorHSVDlg::HueBarColor(int step) const {
 
 std::string CColorHSVDlg::SwatchText() const { return Format("%04x", unsigned(PackColor15(m_current))); }
 
-PaletteColor CColorHSVDlg::GradientColor(int step) const {
-  return GradientStep(m_left, m_right, Clamp(step, 0, 31));
-}
+PaletteColor CColorHSVDlg::GradientColor(int step) const { return GradientStep(m_left, m_right, Clamp(step, 0, 31)); }
 
 void CColorHSVDlg::ClickGradient(int x, int barWidth) { SetCurrent(GradientColor(StepAt(x, barWidth, 32))); }
 

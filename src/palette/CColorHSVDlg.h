@@ -17,8 +17,8 @@ public:
   static constexpr int kDefaultFieldWidth = 256;
   static constexpr int kDefaultFieldHeight = 256;
 
-  CColorHSVDlg(const PaletteSet& colours, int cellIndex, PaletteColor gradientLeft,
-               PaletteColor gradientRight, bool syncMode, bool previewFlag);
+  CColorHSVDlg(const PaletteSet& colours, int cellIndex, PaletteColor gradientLeft, PaletteColor gradientRight,
+               bool syncMode, bool previewFlag);
 
   std::string Caption() const override { return "Color Edit"; }
   bool OnOK() override;
@@ -89,7 +89,7 @@ public:
   void SetPreviewFlag(bool on) { m_preview = on; }
 
 private:
-  void SetCurrent(PaletteColor c);      // every control follows, then sync
+  void SetCurrent(PaletteColor c);  // every control follows, then sync
   void SetControlsFrom(PaletteColor c);
   void ApplyFieldAndBrightness();
   void CurrentChanged();

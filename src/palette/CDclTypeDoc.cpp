@@ -5,10 +5,10 @@
 #include "common/AtomicFile.h"
 #include "common/PathRules.h"
 #include "common/TextFormat.h"
-#include "framework/ReadDocumentFile.h"
 #include "framework/CSettingsStore.h"
 #include "framework/CWinApp.h"
 #include "framework/IPlatform.h"
+#include "framework/ReadDocumentFile.h"
 #include "palette/CPaletteBarModel.h"
 #include "palette/PaletteFile.h"
 
@@ -205,9 +205,8 @@ bool CDclTypeDoc::SaveAs() {
       continue;
     }
     if (!PathEqualNoCase(target, GetPathName()) && FileExists(target)) {
-      int answer = ShowMessage(
-          Format("\"%s\"\n\nThis file already exists.  Do you want to overwrite?", target.c_str()),
-          MB_YESNOCANCEL | MB_ICONQUESTION);
+      int answer = ShowMessage(Format("\"%s\"\n\nThis file already exists.  Do you want to overwrite?", target.c_str()),
+                               MB_YESNOCANCEL | MB_ICONQUESTION);
       if (answer == IDNO) continue;
       if (answer != IDYES) return false;
     }
@@ -231,9 +230,7 @@ bool CDclTypeDoc::ReadPaletteFile(const std::string& path) {
   Bytes data;
   std::string why;
   switch (ReadFilePrefix(path, kPaletteFileBytes, data, &why)) {
-    case ReadResult::NotFound:
-      ShowMessage(Format("%s\n\n%s", path.c_str(), kNotInFileOrRegistry));
-      return false;
+    case ReadResult::NotFound: ShowMessage(Format("%s\n\n%s", path.c_str(), kNotInFileOrRegistry)); return false;
     case ReadResult::Failed: ReportOpenFailure(path, why); return false;
     case ReadResult::Ok: break;
   }
@@ -274,8 +271,8 @@ void CDclTypeDoc::StorePalette(const std::string& section) {
   for (int n = 0; n < 16; ++n) {
     const PaletteColor* c = &m_colors.entries[size_t(n * 16)];
     s.WriteString(section, Format("Palette%d", n),
-                  Format("%x %x %x %x %x %x %x %x %x %x %x %x %x %x %x %x", c[0], c[1], c[2], c[3], c[4],
-                         c[5], c[6], c[7], c[8], c[9], c[10], c[11], c[12], c[13], c[14], c[15]));
+                  Format("%x %x %x %x %x %x %x %x %x %x %x %x %x %x %x %x", c[0], c[1], c[2], c[3], c[4], c[5], c[6],
+                         c[7], c[8], c[9], c[10], c[11], c[12], c[13], c[14], c[15]));
   }
   s.WriteString(section, "PaletteFlag", Format("%d 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", IsModified() ? 1 : 0));
   MarkSaved();

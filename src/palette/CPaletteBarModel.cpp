@@ -99,9 +99,7 @@ void CPaletteBarModel::Remove(CDclTypeDoc* doc) {
 
 // ---- left pane -----------------------------------------------------------------------------------
 
-std::string CPaletteBarModel::CurrentPath() const {
-  return m_current ? m_current->GetPathName() : std::string();
-}
+std::string CPaletteBarModel::CurrentPath() const { return m_current ? m_current->GetPathName() : std::string(); }
 
 bool CPaletteBarModel::Select(int index) { return Select(At(index)); }
 
@@ -192,9 +190,7 @@ CDclTypeDoc* CPaletteBarModel::OpenWithDialog() {
   return doc;
 }
 
-bool CPaletteBarModel::CanOverwrite(const CDclTypeDoc* doc) const {
-  return IsListed(doc) && doc->IsModified();
-}
+bool CPaletteBarModel::CanOverwrite(const CDclTypeDoc* doc) const { return IsListed(doc) && doc->IsModified(); }
 
 bool CPaletteBarModel::Save(CDclTypeDoc* doc) { return IsListed(doc) && doc->DoFileSave(); }
 
@@ -280,8 +276,8 @@ bool CPaletteBarModel::EditColors(CDclTypeDoc* doc, int cellIndex) {
   if (!IsListed(doc)) return false;
   std::unique_ptr<CColorHSVDlg> dlg;
   try {
-    dlg = std::make_unique<CColorHSVDlg>(doc->Colors(), cellIndex, m_gradientLeft, m_gradientRight,
-                                         m_syncMode, m_previewFlag);
+    dlg = std::make_unique<CColorHSVDlg>(doc->Colors(), cellIndex, m_gradientLeft, m_gradientRight, m_syncMode,
+                                         m_previewFlag);
   } catch (const std::bad_alloc&) {
     ShowMessage("Not enough memory left.\nThe process cannot be continued.", MB_OK | MB_ICONERROR);
     return false;

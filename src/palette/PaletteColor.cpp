@@ -16,8 +16,6 @@ HardwareColor PackColor15(PaletteColor c) {
   return HardwareColor(((BlueOf(c) >> 3) << 10) | ((GreenOf(c) >> 3) << 5) | (RedOf(c) >> 3));
 }
 
-HardwareColor PackColor(PaletteColor c) {
-  return HardwareColor(PackColor15(c) | (((c >> 10) & 1) << 15));
-}
+HardwareColor PackColor(PaletteColor c) { return HardwareColor(PackColor15(c) | (((c >> 10) & 1) << 15)); }
 
 }  // namespace zq

@@ -7,11 +7,11 @@
 #include "common/AtomicFile.h"
 #include "common/PathRules.h"
 #include "common/TextFormat.h"
-#include "framework/ReadDocumentFile.h"
 #include "framework/CCmdTarget.h"
 #include "framework/CDocTemplate.h"
 #include "framework/ClipboardCommand.h"
 #include "framework/IPlatform.h"
+#include "framework/ReadDocumentFile.h"
 #include "screen/CScrImportDlg.h"
 #include "screen/CScrPropertyDlg.h"
 #include "screen/ScrCommandIds.h"
@@ -305,7 +305,8 @@ void CScrDoc::SetClearCode(const ScrCell& code) {
   const ScrComposeMode mode = ComposeMode();
   for (int y = 0; y < Height(); ++y)
     for (int x = 0; x < Width(); ++x)
-      if (m_map.Cell(x, y).clear) m_map.DrawCell(x, y, Character(CScrMap::CharacterSlot(m_clearCode.character, mode)), mode);
+      if (m_map.Cell(x, y).clear)
+        m_map.DrawCell(x, y, Character(CScrMap::CharacterSlot(m_clearCode.character, mode)), mode);
   if (m_float) ComposeFloating();
   SetModifiedFlag(true);
   NotifyAll();
@@ -473,8 +474,10 @@ void CScrDoc::OnCharacterChanged(const std::string& path, int c) {
       const ScrCell& shown = m_map.Cell(x, y).Shown(m_clearCode);
       if (!matches(shown)) continue;
       m_map.DrawCell(x, y, Character(CScrMap::CharacterSlot(shown.character, mode)), mode);
-      if (!runs.empty() && runs.back().y1 == y && runs.back().x2 == x - 1) runs.back().x2 = x;
-      else runs.push_back(PixelRect(x, y, x, y));
+      if (!runs.empty() && runs.back().y1 == y && runs.back().x2 == x - 1)
+        runs.back().x2 = x;
+      else
+        runs.push_back(PixelRect(x, y, x, y));
     }
   PixelRect touched;
   if (m_float) {
@@ -553,7 +556,8 @@ bool CScrDoc::RenumberCell(ScrCell& cell, const std::vector<std::pair<int, int>>
 bool CScrDoc::RenumberCharacters(const std::string& path, const std::vector<int>& oldNumbers,
                                  const std::vector<int>& newEntries) {
   std::vector<std::pair<int, int>> pairs;
-  for (size_t i = 0; i < oldNumbers.size() && i < newEntries.size(); ++i) pairs.push_back({oldNumbers[i], newEntries[i]});
+  for (size_t i = 0; i < oldNumbers.size() && i < newEntries.size(); ++i)
+    pairs.push_back({oldNumbers[i], newEntries[i]});
   return RenumberCharacters(path, pairs);
 }
 
@@ -654,8 +658,8 @@ bool CScrDoc::Undo() {
   ScrUndoRecord r = m_history.PopUndo();
   ScrUndoBlock block = PackFloating();
   const bool sameSize = r.mapWidth == Width() && r.mapHeight == Height();
-  m_history.PushRedo(CScrUndoHistory::Capture(m_map, m_clearCode, sameSize ? r.region : m_map.Bounds(),
-                                              IsModified(), m_float ? &block : nullptr));
+  m_history.PushRedo(CScrUndoHistory::Capture(m_map, m_clearCode, sameSize ? r.region : m_map.Bounds(), IsModified(),
+                                              m_float ? &block : nullptr));
   ApplyRecord(r);
   return true;
 }
@@ -665,8 +669,8 @@ bool CScrDoc::Redo() {
   ScrUndoRecord r = m_history.PopRedo();
   ScrUndoBlock block = PackFloating();
   const bool sameSize = r.mapWidth == Width() && r.mapHeight == Height();
-  m_history.PushUndo(CScrUndoHistory::Capture(m_map, m_clearCode, sameSize ? r.region : m_map.Bounds(),
-                                              IsModified(), m_float ? &block : nullptr));
+  m_history.PushUndo(CScrUndoHistory::Capture(m_map, m_clearCode, sameSize ? r.region : m_map.Bounds(), IsModified(),
+                                              m_float ? &block : nullptr));
   ApplyRecord(r);
   return true;
 }

@@ -64,9 +64,7 @@ public:
 
   // Redraws the cells of the rectangle (inclusive, clipped to the map).
   void Compose(PixelRect cells, const ScrComposeMode& mode, IScrCharacterSource& source);
-  void ComposeAll(const ScrComposeMode& mode, IScrCharacterSource& source) {
-    Compose(Bounds(), mode, source);
-  }
+  void ComposeAll(const ScrComposeMode& mode, IScrCharacterSource& source) { Compose(Bounds(), mode, source); }
   // Draws one cell from a character picture (nullptr: blank) and sets its presence flag.
   void DrawCell(int x, int y, const uint8_t* pixels, const ScrComposeMode& mode);
 

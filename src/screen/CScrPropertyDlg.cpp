@@ -17,15 +17,14 @@ int SizeIndex(int cells) {
 }  // namespace
 
 void CScrPropertyDlg::Load(const std::string& screenPath, const std::string& link0,
-                           const std::vector<std::string>& openCharacterPaths, const ScrCell& clearCode,
-                           int width, int height, bool rotationMode, int bitModeValue) {
+                           const std::vector<std::string>& openCharacterPaths, const ScrCell& clearCode, int width,
+                           int height, bool rotationMode, int bitModeValue) {
   m_screenPath = screenPath;
   characterFiles.clear();
   for (const auto& p : openCharacterPaths) characterFiles.push_back(MakeStoredPath(screenPath, p));
   characterFile = link0.empty() ? std::string() : MakeStoredPath(screenPath, link0);
-  if (!characterFile.empty() &&
-      std::none_of(characterFiles.begin(), characterFiles.end(),
-                   [&](const std::string& s) { return PathEqualNoCase(s, characterFile); }))
+  if (!characterFile.empty() && std::none_of(characterFiles.begin(), characterFiles.end(),
+                                             [&](const std::string& s) { return PathEqualNoCase(s, characterFile); }))
     characterFiles.push_back(characterFile);
   clearCharacter = clearCode.character;
   clearPalette = clearCode.palette;

@@ -27,14 +27,13 @@ public:
   int clearFlip = 0;                        // 0 none, 1 H, 2 V, 3 HV
   int sizeX = 2;
   int sizeY = 2;
-  int rotation = 0;                         // 0 off, 1 on
-  int bitMode = 0;                          // 0 "4bit", 1 "8bit"
+  int rotation = 0;  // 0 off, 1 on
+  int bitMode = 0;   // 0 "4bit", 1 "8bit"
 
   // Fills the fields from a screen: the open character paths and the link are shown relative
   // to the screen's folder; a link that is not among them is added.
-  void Load(const std::string& screenPath, const std::string& link0,
-            const std::vector<std::string>& openCharacterPaths, const ScrCell& clearCode,
-            int width, int height, bool rotationMode, int bitModeValue);
+  void Load(const std::string& screenPath, const std::string& link0, const std::vector<std::string>& openCharacterPaths,
+            const ScrCell& clearCode, int width, int height, bool rotationMode, int bitModeValue);
 
   // The controls, with their rules: a size of 128 or 1024 pixels in text mode turns rotation
   // on with a square size; rotation on makes the screen square and 8-bit; rotation off turns

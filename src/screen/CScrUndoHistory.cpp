@@ -30,16 +30,14 @@ void CScrUndoHistory::Rebase(const CScrMap& map) {
 }
 
 void CScrUndoHistory::SetBaseCell(int x, int y, const ScrCell& cell) {
-  if (x >= 0 && y >= 0 && x < m_baseWidth && y < m_baseHeight) m_base[size_t(y) * size_t(m_baseWidth) + size_t(x)] = cell;
+  if (x >= 0 && y >= 0 && x < m_baseWidth && y < m_baseHeight)
+    m_base[size_t(y) * size_t(m_baseWidth) + size_t(x)] = cell;
 }
 
-void CScrUndoHistory::MarkChanged(const PixelRect& cells) {
-  m_changed.Union(Clip(cells, m_baseWidth, m_baseHeight));
-}
+void CScrUndoHistory::MarkChanged(const PixelRect& cells) { m_changed.Union(Clip(cells, m_baseWidth, m_baseHeight)); }
 
-ScrUndoRecord CScrUndoHistory::Pack(const std::vector<ScrCell>& cells, int width, int height,
-                                    PixelRect region, const ScrCell& clearCode, bool modified,
-                                    const ScrUndoBlock* block) {
+ScrUndoRecord CScrUndoHistory::Pack(const std::vector<ScrCell>& cells, int width, int height, PixelRect region,
+                                    const ScrCell& clearCode, bool modified, const ScrUndoBlock* block) {
   ScrUndoRecord r;
   r.mapWidth = width;
   r.mapHeight = height;
@@ -74,8 +72,8 @@ void CScrUndoHistory::Take(const CScrMap& map, const ScrCell& clearCode, bool mo
   m_changed = PixelRect();
 }
 
-ScrUndoRecord CScrUndoHistory::Capture(const CScrMap& map, const ScrCell& clearCode,
-                                       const PixelRect& region, bool modified, const ScrUndoBlock* block) {
+ScrUndoRecord CScrUndoHistory::Capture(const CScrMap& map, const ScrCell& clearCode, const PixelRect& region,
+                                       bool modified, const ScrUndoBlock* block) {
   return Pack(map.Cells(), map.Width(), map.Height(), region, clearCode, modified, block);
 }
 

@@ -62,14 +62,13 @@ public:
 
   // The present state of the map over a record's region (the whole map when its size differs
   // from the record's), for the mirror record.
-  static ScrUndoRecord Capture(const CScrMap& map, const ScrCell& clearCode, const PixelRect& region,
-                               bool modified, const ScrUndoBlock* block);
+  static ScrUndoRecord Capture(const CScrMap& map, const ScrCell& clearCode, const PixelRect& region, bool modified,
+                               const ScrUndoBlock* block);
 
 private:
   static ScrUndoRecord Pop(std::vector<ScrUndoRecord>& list);
-  static ScrUndoRecord Pack(const std::vector<ScrCell>& cells, int width, int height,
-                            PixelRect region, const ScrCell& clearCode, bool modified,
-                            const ScrUndoBlock* block);
+  static ScrUndoRecord Pack(const std::vector<ScrCell>& cells, int width, int height, PixelRect region,
+                            const ScrCell& clearCode, bool modified, const ScrUndoBlock* block);
 
   std::vector<ScrUndoRecord> m_undo;
   std::vector<ScrUndoRecord> m_redo;

@@ -44,8 +44,8 @@ void CScrView::OnInitialUpdate() {
   const std::string path = doc ? doc->GetPathName() : std::string();
   // The environment being loaded or the stored document list; else the record the window
   // left when it closed.
-  const bool stored =
-      doc && (Services().screenWindows->StoredViewPlacement(path, index, p) || TakeWindowStatus(path, p));
+  const bool stored = doc &&
+                      (Services().screenWindows->StoredViewPlacement(path, index, p) || TakeWindowStatus(path, p));
   const ScreenWindowDefaults d = Services().screenSettings->DefaultScreenWindow();
   m_zoom = std::clamp(d.zoom, 1, 16);
   if (stored) {
@@ -148,9 +148,7 @@ void CScrView::SetZoomAt(int zoom, CPoint centre) {
 // ---------------------------------------------------------------------------------------------
 // Positions and status
 
-CPoint CScrView::ClientToMapPixel(CPoint client) const {
-  return ClientToUnzoomed(client, m_zoom);
-}
+CPoint CScrView::ClientToMapPixel(CPoint client) const { return ClientToUnzoomed(client, m_zoom); }
 
 CPoint CScrView::PixelToCell(CPoint px) { return CPoint(FloorDiv(px.x, 8), FloorDiv(px.y, 8)); }
 
@@ -310,7 +308,8 @@ void CScrView::OnMouseMove(unsigned flags, CPoint p) {
   const CPoint cell = PixelToCell(ClientToMapPixel(p));
   switch (m_mode) {
     case Mode::Hand:
-      ScrollToPosition(CPoint(m_scrollAtPress.x - (p.x - m_pressClient.x), m_scrollAtPress.y - (p.y - m_pressClient.y)));
+      ScrollToPosition(
+          CPoint(m_scrollAtPress.x - (p.x - m_pressClient.x), m_scrollAtPress.y - (p.y - m_pressClient.y)));
       break;
     case Mode::Band: {
       if (!m_dragged) break;  // a click with a shaky hand stays one cell
@@ -392,7 +391,8 @@ void CScrView::OnRButtonUp(unsigned /*flags*/, CPoint p) {
 std::vector<ScreenMenuItem> CScrView::ContextMenu() {
   ScreenMenuItem palette{"Palette", 0, {}};
   static const char* kDigits = "0123456789ABCDEF";
-  for (int i = 0; i < 16; ++i) palette.children.push_back({std::string("Palette") + kDigits[i], kCmdScrPalette0 + i, {}});
+  for (int i = 0; i < 16; ++i)
+    palette.children.push_back({std::string("Palette") + kDigits[i], kCmdScrPalette0 + i, {}});
   ScreenMenuItem preview{"Preview Set", 0, {}};
   for (int i = 0; i < 4; ++i) preview.children.push_back({Format("Screen%d", i), kCmdScrScreen0 + i, {}});
   return {
@@ -417,9 +417,7 @@ void CScrView::OnKeyDown(int key, unsigned /*flags*/) {
   if (!doc) return;
   switch (key) {
     case kKeyBack:
-    case kKeyDelete:
-      doc->DeleteFloating();
-      break;
+    case kKeyDelete: doc->DeleteFloating(); break;
     case kKeyEscape: doc->CommitFloating(); break;
     case kKeyLeft: doc->MoveFloating(-1, 0); break;
     case kKeyUp: doc->MoveFloating(0, -1); break;
@@ -458,7 +456,6 @@ void CScrView::OnKeyUp(int key, unsigned) {
 // ---------------------------------------------------------------------------------------------
 // Drag and drop
 
-
 void CScrView::EndDrag(DropEffect) {
   if (Host()) Host()->SetMouseCapture(false);
   if (CScrDoc* doc = GetDocument()) doc->SetBeingDragged(false);
@@ -476,8 +473,10 @@ bool CScrView::AcceptDrag(const CDataObject& data, CPoint p) {
     m_dragPicture.Create(block.width, block.height);
     m_dragPicture.Cells() = doc->CellsFromBlock(block, onlyData);
     // The block's characters come from its own file, which the drop makes the screen's link.
-    if (block.path0.empty()) doc->ComposePicture(m_dragPicture);
-    else doc->ComposePicture(m_dragPicture, block.path0);
+    if (block.path0.empty())
+      doc->ComposePicture(m_dragPicture);
+    else
+      doc->ComposePicture(m_dragPicture, block.path0);
   }
   // Where the drop would place it: the pointer plus the block's offset from the grab point.
   const CPoint px = ClientToMapPixel(p);
@@ -639,7 +638,8 @@ void CScrView::OnDraw(CDrawContext& dc) {
   const int mapW = doc->Width() * c, mapH = doc->Height() * c;
 
   // 1. Beyond the map.
-  if (clip.right > mapW) dc.FillRect(CRect(std::max(clip.left, mapW), clip.top, clip.right, clip.bottom), opt.buttonFace);
+  if (clip.right > mapW)
+    dc.FillRect(CRect(std::max(clip.left, mapW), clip.top, clip.right, clip.bottom), opt.buttonFace);
   if (clip.bottom > mapH)
     dc.FillRect(CRect(clip.left, std::max(clip.top, mapH), std::min(clip.right, mapW), clip.bottom), opt.buttonFace);
 
@@ -679,8 +679,7 @@ void CScrView::OnDraw(CDrawContext& dc) {
   }
 
   // 6. Rubber band, the block's tracker, the stamp or a dragged block.
-  if (m_mode == Mode::Band)
-    dc.TrackerFrame(CellsToLogical(m_band.Normalized()), false, TrackerLine::Dotted);
+  if (m_mode == Mode::Band) dc.TrackerFrame(CellsToLogical(m_band.Normalized()), false, TrackerLine::Dotted);
   if (const ScrFloatingBlock* f = doc->Floating())
     dc.TrackerFrame(CellsToLogical(f->target), true, TrackerLine::Dotted);
   auto preview = [&](const CScrMap& picture, const PixelRect& target) {

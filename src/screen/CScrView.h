@@ -103,8 +103,8 @@ private:
   ScrStroke StampStroke(const PixelRect& cells) const;
   // Labels of the cells whose character is not available: "%03X" or "CLR" over the palette
   // and flips ("%d%s%s" in one piece when joined).
-  void DrawLabels(CDrawContext& dc, const CScrMap& cells, const PixelRect& where, const PixelRect& visible,
-                  bool tiled, bool joined) const;
+  void DrawLabels(CDrawContext& dc, const CScrMap& cells, const PixelRect& where, const PixelRect& visible, bool tiled,
+                  bool joined) const;
   void DrawLabel(CDrawContext& dc, const CRect& cellBox, const ScrCell& cell, ITextRenderer& font, bool joined) const;
   void DrawTiled(CDrawContext& dc, const CScrMap& picture, const PixelRect& target, const PixelRect& visible) const;
   bool AcceptDrag(const CDataObject& data, CPoint p);

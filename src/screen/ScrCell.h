@@ -11,8 +11,8 @@ struct ScrCell {
   uint8_t palette = 0;     // 0-15
   uint8_t hflip = 0;
   uint8_t vflip = 0;
-  uint8_t clear = 0;       // empty: shown, saved and sent as the clear code
-  int16_t priority = 0;    // only from the legacy import and the BG/OBJ commands; never saved
+  uint8_t clear = 0;     // empty: shown, saved and sent as the clear code
+  int16_t priority = 0;  // only from the legacy import and the BG/OBJ commands; never saved
 
   bool operator==(const ScrCell&) const = default;
 
@@ -30,9 +30,8 @@ struct ScrCell {
 // cell packs the clear code's fields with bit 16 set.
 inline uint32_t PackCell(const ScrCell& cell, const ScrCell& clearCode) {
   const ScrCell& s = cell.Shown(clearCode);
-  return uint32_t(s.character & 0x3FF) | uint32_t(s.hflip ? 1 : 0) << 10 |
-         uint32_t(s.vflip ? 1 : 0) << 11 | uint32_t(s.palette & 15) << 12 |
-         uint32_t(cell.clear ? 1 : 0) << 16;
+  return uint32_t(s.character & 0x3FF) | uint32_t(s.hflip ? 1 : 0) << 10 | uint32_t(s.vflip ? 1 : 0) << 11 |
+         uint32_t(s.palette & 15) << 12 | uint32_t(cell.clear ? 1 : 0) << 16;
 }
 
 inline ScrCell UnpackCell(uint32_t v) {

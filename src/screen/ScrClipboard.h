@@ -36,8 +36,8 @@ struct ScrBlock {
 
   int width = 0;
   int height = 0;
-  std::string path0;  // character file of the block
-  std::string path1;  // second character file (empty from a character window)
+  std::string path0;                    // character file of the block
+  std::string path1;                    // second character file (empty from a character window)
   std::vector<ScrBlockRecord> records;  // width*height, row-major
 
   const ScrBlockRecord& At(int x, int y) const { return records[size_t(y) * size_t(width) + size_t(x)]; }

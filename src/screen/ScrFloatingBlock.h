@@ -7,10 +7,10 @@
 namespace zq {
 
 struct ScrFloatingBlock {
-  CScrMap cells;         // its own cells, presence flags and picture
-  PixelRect target;      // where it lies over the map (inclusive cells); may be larger than the
-                         // block (it repeats) and may reach outside the map
-  PixelRect source;      // the target when the block was lifted or pasted
+  CScrMap cells;           // its own cells, presence flags and picture
+  PixelRect target;        // where it lies over the map (inclusive cells); may be larger than the
+                           // block (it repeats) and may reach outside the map
+  PixelRect source;        // the target when the block was lifted or pasted
   bool unchanged = false;  // lifted and untouched: the map under it still holds its cells
 
   int Width() const { return cells.Width(); }

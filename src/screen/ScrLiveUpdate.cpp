@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace zq {
 namespace {
 
@@ -40,8 +39,8 @@ private:
 
 }  // namespace
 
-std::vector<Bytes> BuildScreenLiveUpdate(int width, int height, bool rotation, PixelRect cells,
-                                         uint32_t mask, const ScrEntryAt& entryAt, size_t limit) {
+std::vector<Bytes> BuildScreenLiveUpdate(int width, int height, bool rotation, PixelRect cells, uint32_t mask,
+                                         const ScrEntryAt& entryAt, size_t limit) {
   std::vector<Bytes> packets;
   if (cells.IsEmpty()) return packets;
   cells.x1 = std::max(cells.x1, 0);
@@ -60,8 +59,7 @@ std::vector<Bytes> BuildScreenLiveUpdate(int width, int height, bool rotation, P
       size_t n = 0;
       for (int x = from; x <= to; ++x) data[n++] = uint8_t(x < width ? entryAt(x, y) : 0);
       for (int k = 0; k < 32; ++k)
-        if (mask & (1u << k))
-          builder.Add(uint32_t(k) * kScreenBlockBytes + uint32_t(y * width + from), data, n);
+        if (mask & (1u << k)) builder.Add(uint32_t(k) * kScreenBlockBytes + uint32_t(y * width + from), data, n);
     }
   } else {
     const int blocksAcross = width / 32, blocksDown = height / 32;

@@ -19,8 +19,7 @@ using ScrEntryAt = std::function<uint16_t(int x, int y)>;
 
 // The records for `cells` (inclusive, clipped to the map) shown in every screen block of
 // `mask`, in packets of at most `limit` bytes. Empty when nothing is to be sent.
-std::vector<Bytes> BuildScreenLiveUpdate(int width, int height, bool rotation, PixelRect cells,
-                                         uint32_t mask, const ScrEntryAt& entryAt,
-                                         size_t limit = kLiveUpdatePacketLimit);
+std::vector<Bytes> BuildScreenLiveUpdate(int width, int height, bool rotation, PixelRect cells, uint32_t mask,
+                                         const ScrEntryAt& entryAt, size_t limit = kLiveUpdatePacketLimit);
 
 }  // namespace zq

@@ -13,9 +13,9 @@ enum class ScrToolAction {
 
 struct ScrStroke {
   ScrToolAction action = ScrToolAction::kPaletteRect;
-  PixelRect cells;       // inclusive, in cells
-  int palette = 0;       // the palette bar's selected row
-  Bytes stampPattern;    // "ZQ.CADscrdata" layout; empty: no pattern
+  PixelRect cells;             // inclusive, in cells
+  int palette = 0;             // the palette bar's selected row
+  Bytes stampPattern;          // "ZQ.CADscrdata" layout; empty: no pattern
   bool stampOnlyData = false;  // the pattern's numbers are in 8-bit units already
 };
 

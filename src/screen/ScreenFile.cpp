@@ -15,9 +15,7 @@ constexpr size_t kMaxLinkText = 259;
 // written, with the longest link kept.
 static_assert(kLargestAscFile >= 128 * 128 + (8 + 128 * 128 / 8) + (8 + kMaxLinkText + 1) + 10 + 12 + 16 + 8);
 
-size_t MapBytes(int width, int height, bool rotation) {
-  return size_t(width) * size_t(height) * (rotation ? 1 : 2);
-}
+size_t MapBytes(int width, int height, bool rotation) { return size_t(width) * size_t(height) * (rotation ? 1 : 2); }
 
 bool ParseVersion(const uint8_t* data, size_t size, int& version) {
   char text[64] = {};
@@ -32,11 +30,9 @@ bool ParseVersion(const uint8_t* data, size_t size, int& version) {
 
 bool IsAllowedScreenMode(int width, int height, bool rotation, int bitMode) {
   if (rotation) {
-    return width == height && (width == 16 || width == 32 || width == 64 || width == 128) &&
-           bitMode == 3;
+    return width == height && (width == 16 || width == 32 || width == 64 || width == 128) && bitMode == 3;
   }
-  return (width == 32 || width == 64) && (height == 32 || height == 64) &&
-         (bitMode == 2 || bitMode == 3);
+  return (width == 32 || width == 64) && (height == 32 || height == 64) && (bitMode == 2 || bitMode == 3);
 }
 
 int ScreenEntryIndex(int version, bool forMask, int x, int y, int width, int height, bool rotation) {
@@ -46,8 +42,8 @@ int ScreenEntryIndex(int version, bool forMask, int x, int y, int width, int hei
   return HardwareOrderIndex(x, y, width);
 }
 
-void EncodeScreenMap(const std::vector<ScrCell>& cells, int width, int height, bool rotation,
-                     const ScrCell& clearCode, Bytes& out, Bytes* mask) {
+void EncodeScreenMap(const std::vector<ScrCell>& cells, int width, int height, bool rotation, const ScrCell& clearCode,
+                     Bytes& out, Bytes* mask) {
   const size_t count = size_t(width) * size_t(height);
   const size_t start = out.size();
   out.resize(start + MapBytes(width, height, rotation));

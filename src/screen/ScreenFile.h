@@ -21,7 +21,7 @@ struct ScreenFileData {
   std::vector<ScrCell> cells;  // row-major
   ScrCell clearCode;
   bool hasLink = false;
-  std::string link;            // as stored: relative, "\"-separated
+  std::string link;  // as stored: relative, "\"-separated
   int version = kScreenFileVersion;
 };
 
@@ -43,8 +43,8 @@ int ScreenEntryIndex(int version, bool forMask, int x, int y, int width, int hei
 
 // The map data as the console reads it (clear cells as the clear code), and the clear mask
 // of the same entries when `mask` is given.
-void EncodeScreenMap(const std::vector<ScrCell>& cells, int width, int height, bool rotation,
-                     const ScrCell& clearCode, Bytes& out, Bytes* mask = nullptr);
+void EncodeScreenMap(const std::vector<ScrCell>& cells, int width, int height, bool rotation, const ScrCell& clearCode,
+                     Bytes& out, Bytes* mask = nullptr);
 
 // A whole file. `storedLink` null: no "LINK" chunk.
 void EncodeScreenFile(const ScreenFileData& data, const std::string* storedLink, Bytes& out);

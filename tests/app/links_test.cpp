@@ -11,13 +11,13 @@
 
 #include "app/CCadApp.h"
 #include "charedit/CCadDoc.h"
+#include "common/PathRules.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CScriptedPlatform.h"
 #include "framework/ReadDocumentFile.h"
 #include "obj/CObjDoc.h"
 #include "screen/CScrDoc.h"
 #include "screen/ScreenFile.h"
-#include "common/PathRules.h"
 #include "support/TempFolder.h"
 
 using namespace zq;

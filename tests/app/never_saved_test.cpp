@@ -8,11 +8,11 @@
 
 #include "app/CCadApp.h"
 #include "charedit/CCadDoc.h"
+#include "common/PathRules.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CScriptedPlatform.h"
 #include "obj/CObjDoc.h"
 #include "screen/CScrDoc.h"
-#include "common/PathRules.h"
 #include "support/TempFolder.h"
 
 using namespace zq;

@@ -1,17 +1,17 @@
 // A file longer than the largest of its kind is refused with the unknown-format message naming
 // it, at once and without being read: a huge (sparse) file costs neither time nor memory.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <functional>
 
-#include "chardata/CgxFile.h"
-#include "chardata/CharacterFile.h"
 #include "app/CCadApp.h"
 #include "chardata/CCharBank.h"
+#include "chardata/CgxFile.h"
+#include "chardata/CharacterFile.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CScriptedPlatform.h"
 #include "framework/ReadDocumentFile.h"
@@ -71,23 +71,34 @@ struct Reader {
 };
 
 const Reader kReaders[] = {
-    {".acg", kLargestAcgFile, [](ReaderCaps& t, const std::string& p) { return t.app->OpenDocumentFile(p) != nullptr; }},
-    {".acg", kLargestAcgFile, [](ReaderCaps&, const std::string& p) { CCharBank bank;
-     return LoadCharacterFile(bank, p) != 0; }},
-    {".cgx", kLargestCgxFile, [](ReaderCaps& t, const std::string& p) { return t.app->OpenDocumentFile(p) != nullptr; }},
-    {".cgx", kLargestCgxFile, [](ReaderCaps&, const std::string& p) { CCharBank bank;
-     return LoadCharacterFile(bank, p) != 0; }},
-    {".asc", kLargestAscFile, [](ReaderCaps& t, const std::string& p) { return t.app->OpenDocumentFile(p) != nullptr; }},
+    {".acg", kLargestAcgFile,
+     [](ReaderCaps& t, const std::string& p) { return t.app->OpenDocumentFile(p) != nullptr; }},
+    {".acg", kLargestAcgFile,
+     [](ReaderCaps&, const std::string& p) {
+       CCharBank bank;
+       return LoadCharacterFile(bank, p) != 0;
+     }},
+    {".cgx", kLargestCgxFile,
+     [](ReaderCaps& t, const std::string& p) { return t.app->OpenDocumentFile(p) != nullptr; }},
+    {".cgx", kLargestCgxFile,
+     [](ReaderCaps&, const std::string& p) {
+       CCharBank bank;
+       return LoadCharacterFile(bank, p) != 0;
+     }},
+    {".asc", kLargestAscFile,
+     [](ReaderCaps& t, const std::string& p) { return t.app->OpenDocumentFile(p) != nullptr; }},
     {".scr", kLargestScrFile,
      [](ReaderCaps& t, const std::string& p) {
        auto* screen = static_cast<CScrDoc*>(t.app->ScreenTemplate()->OpenDocumentFile("", false));
        return screen && screen->ImportScreen(p);
      }},
-    {".aob", kLargestAobFile, [](ReaderCaps&, const std::string& p) {
+    {".aob", kLargestAobFile,
+     [](ReaderCaps&, const std::string& p) {
        CObjDoc doc;
        return CAobFile::Open(doc, p);
      }},
-    {".obj", kLargestLegacyObjFile, [](ReaderCaps&, const std::string& p) {
+    {".obj", kLargestLegacyObjFile,
+     [](ReaderCaps&, const std::string& p) {
        CObjDoc doc;
        return CLegacyObjFile::Import(doc, p);
      }},

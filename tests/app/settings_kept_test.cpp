@@ -79,7 +79,6 @@ TEST_F(KeptSettings, AReadableFileIsWrittenBackWithItsPalettes) {
   EXPECT_TRUE(back.HasValue("Settings", "Tools"));  // the exit did write
 }
 
-
 // What the user is told: once at start-up for a store that cannot be read (and nothing at
 // exit), and at exit for a store that cannot be written.
 TEST_F(KeptSettings, AnUnreadableStoreIsReportedOnceAndAFailedWriteAtExit) {

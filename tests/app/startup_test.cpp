@@ -136,8 +136,7 @@ TEST_F(StartUp, FileOpenTakesOnlyTheProgramsExtensions) {
   platform->QueueFile(dir + "/c.bmp");
   app->Execute(ID_FILE_OPEN);
   EXPECT_EQ(CharacterDocs(), 0u);
-  EXPECT_EQ(platform->FileRequests().back().filter,
-            "ZTR files (*.acg;*.asc;*.aob;*.acl)|*.acg;*.asc;*.aob;*.acl||");
+  EXPECT_EQ(platform->FileRequests().back().filter, "ZTR files (*.acg;*.asc;*.aob;*.acl)|*.acg;*.asc;*.aob;*.acl||");
   platform->QueueFile(p);
   app->Execute(ID_FILE_OPEN);
   EXPECT_EQ(CharacterDocs(), 1u);

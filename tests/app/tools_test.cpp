@@ -8,10 +8,10 @@
 #include "app/CToolState.h"
 #include "charedit/CCadDoc.h"
 #include "charedit/CMeasureFrame.h"
-#include "charedit/IMeasureFrameHost.h"
 #include "charedit/CadCommands.h"
-#include "framework/CDocTemplate.h"
+#include "charedit/IMeasureFrameHost.h"
 #include "framework/CDataObject.h"
+#include "framework/CDocTemplate.h"
 #include "framework/CMainFrame.h"
 #include "framework/CScriptedPlatform.h"
 #include "screen/CScrDoc.h"
@@ -24,7 +24,12 @@ using namespace zq;
 
 TEST(ToolState, EffectiveToolFollowsTheDocumentKind) {
   CToolState t;
-  struct Case { int tool; CToolState::DocKind kind; bool sel; int expect; };
+  struct Case {
+    int tool;
+    CToolState::DocKind kind;
+    bool sel;
+    int expect;
+  };
   const Case cases[] = {
       {kToolPen, CToolState::kNone, false, 0},
       {kToolPen, CToolState::kCharacter, false, kToolPen},
@@ -220,14 +225,16 @@ TEST_F(AppTools, TheScreenContextMenuGreysWhatItsRulesDisable) {
                         {"a floating block", true, false},
                         {"screen data on the clipboard", false, true}};
   for (const Case& c : cases) {
-    if (c.floating) scr->Lift(PixelRect(0, 0, 1, 1));
-    else if (scr->HasSelection()) scr->CommitFloating();
+    if (c.floating)
+      scr->Lift(PixelRect(0, 0, 1, 1));
+    else if (scr->HasSelection())
+      scr->CommitFloating();
     CDataObject clip;
     if (c.screenDataOnClipboard) clip.SetData(kFormatScrData, Bytes(528, 0));
     platform->SetClipboard(clip);
     app->ShowContextMenu(CScrView::ContextMenu(), CPoint(5, 5));
-    for (int id : {int(kCmdScrFlipVertical), int(kCmdScrFlipHorizontal), int(kCmdScrPalette0), int(kCmdScrPalette0) + 15,
-                   int(ID_EDIT_CUT), int(ID_EDIT_COPY), int(kCmdScrDelete)}) {
+    for (int id : {int(kCmdScrFlipVertical), int(kCmdScrFlipHorizontal), int(kCmdScrPalette0),
+                   int(kCmdScrPalette0) + 15, int(ID_EDIT_CUT), int(ID_EDIT_COPY), int(kCmdScrDelete)}) {
       const CMenuSpec* item = menu.Item(id);
       ASSERT_NE(item, nullptr) << id;
       EXPECT_EQ(item->enabled, c.floating) << c.what << ": " << item->text;

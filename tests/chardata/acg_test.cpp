@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "chardata/AcgFile.h"
-#include "chardata/CharacterFile.h"
 #include "chardata/AcgTrailer.h"
 #include "chardata/CCharBank.h"
+#include "chardata/CharacterFile.h"
 #include "common/AtomicFile.h"
 #include "common/Chunk.h"
 #include "framework/CScriptedPlatform.h"
@@ -107,8 +107,12 @@ TEST_F(AcgFile, EightBitCharacterComesFirstWithItsSixtyFourBytes) {
 }
 
 TEST_F(AcgFile, EveryBankKindRoundTrips) {
-  struct Case { int kind, readKind; size_t size; };
-  for (Case k : {Case{kBankFourBit, 2, 33831}, Case{kBankEightBit, 2, 33831}, Case{kBankFullEightBit, 6, 65536 + 1024 + 39}}) {
+  struct Case {
+    int kind, readKind;
+    size_t size;
+  };
+  for (Case k :
+       {Case{kBankFourBit, 2, 33831}, Case{kBankEightBit, 2, 33831}, Case{kBankFullEightBit, 6, 65536 + 1024 + 39}}) {
     CCharBank bank;
     bank.CreateBank(32, 32, 8, k.kind);
     bank.SetPenWidth(2);
@@ -241,7 +245,8 @@ TEST_F(AcgFile, NewerVersionsAreRefusedWithTheirMessage) {
     const std::string path = Put("n.acg", f);
     EXPECT_EQ(LoadCharacterFile(bank, path), 0) << text;
     EXPECT_EQ(m_platform->LastMessage(),
-              path + "\n\nThis file was created using anewer version of ZQ-ZTR-CHARACTER.  Therefore it cannot be read.");
+              path +
+                  "\n\nThis file was created using anewer version of ZQ-ZTR-CHARACTER.  Therefore it cannot be read.");
   }
 }
 
@@ -256,11 +261,15 @@ TEST_F(AcgFile, MalformedFilesAreRefusedAndLeaveTheBankAlone) {
   std::memcpy(hugeVer.data() + hugeVer.size() - 24, "VER ", 4);
   PutLE32(hugeVer.data() + hugeVer.size() - 20, 0xFFFFFFF0u);
   Bytes noEnd = SmallImage(0x20, 0);
-  ChunkWriter(noEnd).WriteText("VER ", "ZQ-ACG02ZQ-AC");  // 13 bytes: the END tag is cut off
+  ChunkWriter(noEnd).WriteText("VER ", "ZQ-ACG02ZQ-AC");              // 13 bytes: the END tag is cut off
   Bytes tooManyEight = withVersion(SmallImage(0x30, 0), "ZQ-ACG02");  // asks for 65 536 bytes
   Bytes cutV1 = withVersion(Bytes(33000, 0x20), "ZQ-ACG01");
 
-  struct Case { const char* name; Bytes data; std::string message; };
+  struct Case {
+    const char* name;
+    Bytes data;
+    std::string message;
+  };
   const Case cases[] = {
       {"empty", Bytes(), unknown},
       {"shorter than the trailer", Bytes(23, 0), unknown},
@@ -302,7 +311,7 @@ TEST_F(AcgFile, MissingFilesUnknownExtensionsAndFailedWrites) {
   bank.CreateBank(32, 32, 8, kBankFourBit);
   std::string upper = PathOf("UPPER.ACG");
   EXPECT_EQ(SaveCharacterFile(bank, upper), 1);  // the extension is compared without case
-  EXPECT_EQ(Get(upper).size(), 33792u);  // the bank alone writes no trailer
+  EXPECT_EQ(Get(upper).size(), 33792u);          // the bank alone writes no trailer
 
   m_platform->ClearMessages();
   std::string nowhere = PathOf("no-such-folder/x.acg");

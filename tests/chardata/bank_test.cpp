@@ -131,7 +131,7 @@ TEST(Bank, FloodFillStopsAtAnotherPaletteAndAtEmptySlots) {
 TEST(Bank, PaletteBrushClearAndShift) {
   CCharBank b;
   MakeBank(b, kBankEightBit);
-  b.PenDot(1, 1, 0, 9);    // 8-bit character (0, 0)
+  b.PenDot(1, 1, 0, 9);  // 8-bit character (0, 0)
   EXPECT_EQ(b.SetPaletteRect(0, 0, 7, 7, 4), PixelRect(0, 0, 7, 7));
   EXPECT_EQ(b.GetPixel(1, 1), 9);  // 8-bit characters keep their pixels
   EXPECT_EQ(b.GetCharPalette(0, 0), 0);
@@ -185,7 +185,11 @@ TEST(Bank, CharacterNumbering) {
   EXPECT_EQ(four.CharNumberAt(1, 0), 1);
   EXPECT_EQ(four.CharNumberAt(2, 0), 3);
 
-  struct Case { int number; bool tall; CPoint cell; };
+  struct Case {
+    int number;
+    bool tall;
+    CPoint cell;
+  };
   for (Case k : {Case{0x25, false, {5, 1}}, Case{0x25, true, {2, 3}}, Case{0x24, true, {2, 2}},
                  Case{0xFF, true, {15, 15}}, Case{0x100, true, {0, 8}}, Case{0x3FF, true, {31, 31}}})
     EXPECT_EQ(CCharBank::CellOfNumber(k.number, k.tall), k.cell) << k.number << " " << k.tall;
@@ -207,12 +211,12 @@ TEST(Bank, RenderCharacterByKind) {
   EXPECT_EQ(attr.bitMode, 2);
   EXPECT_EQ(attr.palette, 6);
   // byte r x 8 + b (b < 4) -> pixels (2b, 2r) low nibble, (2b + 1, 2r) high nibble
-  EXPECT_EQ(img.GetPixel(2, 2), 0x60 | (9 & 15));          // byte 9 = pixel (1, 1)
+  EXPECT_EQ(img.GetPixel(2, 2), 0x60 | (9 & 15));  // byte 9 = pixel (1, 1)
   EXPECT_EQ(img.GetPixel(3, 2), 0x60 | (9 >> 4));
-  EXPECT_EQ(img.GetPixel(0, 7), 0x60 | (28 & 15));         // byte 28: r = 3, b = 4
+  EXPECT_EQ(img.GetPixel(0, 7), 0x60 | (28 & 15));  // byte 28: r = 3, b = 4
   EXPECT_EQ(img.GetPixel(7, 7), 0x60 | (31 >> 4));
   EXPECT_EQ(img.GetColor(0x37), 0x373737u);
-  ASSERT_EQ(b.RenderCharacter(img, 0x21, 2, &attr), 1);   // the second half: bytes 32..63
+  ASSERT_EQ(b.RenderCharacter(img, 0x21, 2, &attr), 1);  // the second half: bytes 32..63
   EXPECT_EQ(img.GetPixel(0, 0), 0x60 | (32 & 15));
   EXPECT_EQ(img.GetPixel(1, 0), 0x60 | (32 >> 4));
   EXPECT_EQ(img.GetPixel(7, 7), 0x60 | (63 >> 4));
@@ -231,7 +235,7 @@ TEST(Bank, RenderCharacterByKind) {
   // Kind 6: column number mod 32, row number div 32.
   ASSERT_EQ(b.RenderCharacter(img, 0x21, 6, &attr), 1);
   EXPECT_EQ(img.GetPixel(0, 0), 0x80);
-  EXPECT_EQ(b.RenderCharacter(img, 0x30, 6, &attr), 0);   // empty slot
+  EXPECT_EQ(b.RenderCharacter(img, 0x30, 6, &attr), 0);  // empty slot
 
   // Into a one-character bank the record goes along.
   CCharBank one;
@@ -309,7 +313,7 @@ TEST(Bank, ConvertRectRoundTripAndRefusals) {
   EXPECT_EQ(full.Attr(0, 0).bitMode, 3);
   CCharBank mixed;
   MakeBank(mixed, kBankFourBit);
-  EXPECT_TRUE(mixed.ConvertCharacter(1, 3, 0).IsEmpty());  // not 8-bit
+  EXPECT_TRUE(mixed.ConvertCharacter(1, 3, 0).IsEmpty());   // not 8-bit
   EXPECT_TRUE(mixed.ConvertCharacter(0, 31, 0).IsEmpty());  // no next character
   mixed.ConvertCharacter(0, 0, 0);
   EXPECT_TRUE(mixed.ConvertCharacter(0, 30, 0).IsEmpty());  // the next slot is empty
@@ -368,7 +372,9 @@ TEST(Bank, CompareCharacterFindsMirrorsOnColourNibbles) {
   b.PenDot(0, 0, 2, 5);  // character (0, 0): one dot top-left, palette 2
   CCharCanvas img;
   img.Create(8, 8, 1, 8, 0);
-  struct Case { int x, y, expected; };
+  struct Case {
+    int x, y, expected;
+  };
   for (Case k : {Case{0, 0, 1}, Case{0, 7, 2}, Case{7, 0, 3}, Case{7, 7, 4}, Case{3, 3, 0}}) {
     img.MaskAll(0, 0);
     img.SetPixel(k.x, k.y, 0x95);  // another palette: ignored

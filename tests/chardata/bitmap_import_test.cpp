@@ -215,13 +215,14 @@ TEST_F(BitmapImportTest, IndexedImagesKeepTheirNumbersAndHandOutTheirTable) {
   // With colours used 4 only four entries are listed; 1-bit images list none.
   s.used = 4;
   s.table.resize(4);
-  ASSERT_EQ(ImportBitmapFile(bank, Put("four4.bmp", MakeBmp(s, [](int, int) { return 1u; })), true, false, 3, palette), 2);
+  ASSERT_EQ(ImportBitmapFile(bank, Put("four4.bmp", MakeBmp(s, [](int, int) { return 1u; })), true, false, 3, palette),
+            2);
   EXPECT_NE(palette[3], 0u);
   EXPECT_EQ(palette[4], 0u);
   BmpShape mono;
   mono.width = 9, mono.height = 3, mono.bits = 1, mono.table = {0, Rgb(255, 255, 255)};
   ASSERT_EQ(ImportBitmapFile(bank, Put("mono.bmp", MakeBmp(mono, [](int x, int) { return uint32_t(x & 1); })), true,
-                                  false, 3, palette),
+                             false, 3, palette),
             2);
   EXPECT_EQ(bank.GetPixel(1, 2), 1);
   EXPECT_EQ(palette[1], 0u);
@@ -233,7 +234,7 @@ TEST_F(BitmapImportTest, FourBitImagesWrapInRowsOfThirtyTwo) {
   CCharBank bank;
   std::string path = Put("strip.bmp", MakeBmp(s, [](int x, int) { return uint32_t((x / 8) % 16); }));
   ASSERT_EQ(ImportBitmapFile(bank, path, false, true, 3, nullptr), 2);
-  EXPECT_EQ(bank.GetPixel(31 * 8, 0), 15);    // image cell 31
+  EXPECT_EQ(bank.GetPixel(31 * 8, 0), 15);      // image cell 31
   EXPECT_EQ(bank.GetPixel(1 * 8, 8), 33 % 16);  // image cell 33 in bank cell (1, 1)
   EXPECT_EQ(bank.GetPixel(0, 16), 0);
 }

@@ -74,7 +74,9 @@ TEST(Canvas, BufferHasTheBitmapFileLayout) {
 }
 
 TEST(Canvas, StrideAndPixelPackingPerDepth) {
-  struct Case { int bits, width, stride, table; };
+  struct Case {
+    int bits, width, stride, table;
+  };
   for (Case k : {Case{1, 33, 8, 8}, Case{4, 9, 8, 64}, Case{8, 5, 8, 1024}, Case{24, 5, 16, 0}}) {
     CCharCanvas c;
     ASSERT_EQ(c.Create(k.width, 2, 1, k.bits, 0), 1) << k.bits;
@@ -136,7 +138,11 @@ TEST(Canvas, LineFollowsTheIntegerAlgorithm) {
 }
 
 TEST(Canvas, PenShapes) {
-  struct Case { int width; Pixels pixels; PixelRect rect; };
+  struct Case {
+    int width;
+    Pixels pixels;
+    PixelRect rect;
+  };
   const Case cases[] = {
       {1, {{5, 5}}, {5, 5, 5, 5}},
       {2, {{4, 4}, {5, 4}, {4, 5}, {5, 5}}, {4, 4, 6, 6}},
@@ -189,8 +195,8 @@ TEST(Canvas, BoxesAndEllipses) {
   disc.FillEllipse(2, 4, 20, 18, 1);
   EXPECT_EQ(ring.GetPixel(11, 11), 0);
   EXPECT_EQ(disc.GetPixel(11, 11), 1);
-  EXPECT_EQ(ring.GetPixel(2, 11), 1);   // leftmost point on the centre row
-  EXPECT_EQ(ring.GetPixel(11, 4), 1);   // topmost point on the centre column
+  EXPECT_EQ(ring.GetPixel(2, 11), 1);  // leftmost point on the centre row
+  EXPECT_EQ(ring.GetPixel(11, 4), 1);  // topmost point on the centre column
   EXPECT_EQ(disc.GetPixel(1, 11), 0);
   for (auto p : Lit(ring)) EXPECT_EQ(disc.GetPixel(p.first, p.second), 1);
 }
@@ -326,7 +332,8 @@ TEST(Canvas, PixelBlocksAndValueOperations) {
     ASSERT_EQ(odd.FillChecker(cw, chh, 0x123456, 0xABCDEF), 1);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        ASSERT_EQ(odd.GetPixel(x, y), ((x / cw + y / chh) & 1) ? 0xABCDEF : 0x123456) << w << "x" << h << " " << x << "," << y;
+        ASSERT_EQ(odd.GetPixel(x, y), ((x / cw + y / chh) & 1) ? 0xABCDEF : 0x123456)
+            << w << "x" << h << " " << x << "," << y;
   }
 }
 

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <functional>
 
-#include "chardata/CgxFile.h"
-#include "chardata/CharacterFile.h"
 #include "chardata/AcgTrailer.h"
 #include "chardata/CCharBank.h"
+#include "chardata/CgxFile.h"
+#include "chardata/CharacterFile.h"
 #include "common/AtomicFile.h"
 #include "framework/CScriptedPlatform.h"
 #include "framework/ReadDocumentFile.h"
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // Byte of plane l of pixel row y inside one character, written out rather than computed so
 // that the test does not share the reader's arithmetic.
 const int kPlaneByte[8][8] = {
-    {0, 2, 4, 6, 8, 10, 12, 14},     {1, 3, 5, 7, 9, 11, 13, 15},     {16, 18, 20, 22, 24, 26, 28, 30},
+    {0, 2, 4, 6, 8, 10, 12, 14},      {1, 3, 5, 7, 9, 11, 13, 15},      {16, 18, 20, 22, 24, 26, 28, 30},
     {17, 19, 21, 23, 25, 27, 29, 31}, {32, 34, 36, 38, 40, 42, 44, 46}, {33, 35, 37, 39, 41, 43, 45, 47},
     {48, 50, 52, 54, 56, 58, 60, 62}, {49, 51, 53, 55, 57, 59, 61, 63},
 };
@@ -75,8 +75,11 @@ protected:
 TEST_F(CgxFileTest, EachDepthFillsTheCellsWithItsPalettes) {
   for (const CgxLayout& s : kLayouts) {
     // Attribute bits above the palette are set on purpose: the reader must ignore them.
-    auto attribute = [&](int f) { return uint8_t(s.bits == 2 ? 0xF0 | (f & 3) : s.bits == 4 ? 0x20 | (f & 15) : 0x5A); };
-    Bytes file = MakeCgx(s, [&](int f, int x, int y) { return Pattern(s.bits, f, x, y); }, attribute, kSigned);
+    auto attribute = [&](int f) {
+      return uint8_t(s.bits == 2 ? 0xF0 | (f & 3) : s.bits == 4 ? 0x20 | (f & 15) : 0x5A);
+    };
+    Bytes file = MakeCgx(
+        s, [&](int f, int x, int y) { return Pattern(s.bits, f, x, y); }, attribute, kSigned);
     CCharBank bank;
     ASSERT_EQ(LoadCharacterFile(bank, Put("a.cgx", file)), s.bits == 8 ? 6 : 2) << s.bits;
     EXPECT_EQ(bank.Kind(), s.bits == 2 ? 1 : s.bits == 4 ? 2 : 6);
@@ -100,14 +103,18 @@ TEST_F(CgxFileTest, EachDepthFillsTheCellsWithItsPalettes) {
 
 TEST_F(CgxFileTest, DocumentedCellsAndValues) {
   // 4-bit attribute 0x25: palette 5, pixels 0x50 + colour.
-  Bytes file = MakeCgx(kLayouts[1], [](int f, int x, int /*y*/) { return f == 0 ? x : f == 512 ? 9 : f == 511 ? 4 : 0; },
-                       [](int f) { return uint8_t(f == 0 ? 0x25 : 0); }, "");
+  Bytes file = MakeCgx(
+      kLayouts[1], [](int f, int x, int /*y*/) { return f == 0     ? x
+                                                        : f == 512 ? 9
+                                                        : f == 511 ? 4
+                                                                   : 0; },
+      [](int f) { return uint8_t(f == 0 ? 0x25 : 0); }, "");
   CCharBank bank;
   ASSERT_EQ(ReadCgxFile(bank, Put("b.cgx", file)), 2);
   EXPECT_EQ(bank.GetCharPalette(0, 0), 5);
   EXPECT_EQ(bank.GetPixel(3, 0), 0x53);
-  EXPECT_EQ(bank.GetPixel(16 * 8, 0), 9);        // file character 512 is cell (16, 0)
-  EXPECT_EQ(bank.GetPixel(15 * 8, 31 * 8), 4);   // file character 511 is cell (15, 31)
+  EXPECT_EQ(bank.GetPixel(16 * 8, 0), 9);       // file character 512 is cell (16, 0)
+  EXPECT_EQ(bank.GetPixel(15 * 8, 31 * 8), 4);  // file character 511 is cell (15, 31)
   EXPECT_EQ(bank.GetPixel(16 * 8, 31 * 8), 0);
 }
 
@@ -116,7 +123,8 @@ TEST_F(CgxFileTest, UnchangedFilesAreWrittenBackByteForByte) {
     // Attribute bytes as the writer produces them: the 2-bit palette, the 4-bit palette, and 0
     // for 8-bit files, which keep no palette.
     auto attribute = [&](int f) { return uint8_t(s.bits == 2 ? (f * 5) & 3 : s.bits == 4 ? (f * 3) & 15 : 0); };
-    Bytes file = MakeCgx(s, [&](int f, int x, int y) { return Pattern(s.bits, f, x, y); }, attribute, kSigned);
+    Bytes file = MakeCgx(
+        s, [&](int f, int x, int y) { return Pattern(s.bits, f, x, y); }, attribute, kSigned);
     CCharBank bank;
     ASSERT_NE(LoadCharacterFile(bank, Put("in.cgx", file)), 0) << s.bits;
     std::string out = PathOf("OUT.CGX");  // the extension counts without regard to case
@@ -127,7 +135,8 @@ TEST_F(CgxFileTest, UnchangedFilesAreWrittenBackByteForByte) {
 }
 
 TEST_F(CgxFileTest, TwoBitCharactersEditedWithOtherHighBits) {
-  Bytes file = MakeCgx(kLayouts[0], [](int, int, int) { return 2; }, [](int f) { return uint8_t(f == 0 ? 3 : 1); }, "");
+  Bytes file = MakeCgx(
+      kLayouts[0], [](int, int, int) { return 2; }, [](int f) { return uint8_t(f == 0 ? 3 : 1); }, "");
   CCharBank bank;
   ASSERT_EQ(LoadCharacterFile(bank, Put("c.cgx", file)), 2);
   ASSERT_EQ(bank.GetPixel(0, 0), 14);
@@ -162,7 +171,8 @@ TEST_F(CgxFileTest, FooterGetsTheSignatureOnlyWhenItLacksIt) {
     std::string footer = k.footer;
     footer.resize(256, '\0');
     footer[200] = 'Z';
-    Bytes file = MakeCgx(kLayouts[1], [](int, int, int) { return 0; }, [](int) { return uint8_t(0); }, footer);
+    Bytes file = MakeCgx(
+        kLayouts[1], [](int, int, int) { return 0; }, [](int) { return uint8_t(0); }, footer);
     CCharBank bank;
     ASSERT_EQ(LoadCharacterFile(bank, Put("f.cgx", file)), 2) << k.name;
     ASSERT_EQ(SaveCharacterFile(bank, PathOf("g.cgx")), 1) << k.name;
@@ -251,7 +261,8 @@ TEST_F(CgxFileTest, BanksOfOtherKindsAreWrittenInTheLayoutTheyFit) {
 }
 
 TEST_F(CgxFileTest, ATrailerAfterTheDataIsSkippedAndItsLinkFound) {
-  Bytes file = MakeCgx(kLayouts[0], [](int f, int, int) { return f & 3; }, [](int) { return uint8_t(2); }, kSigned);
+  Bytes file = MakeCgx(
+      kLayouts[0], [](int f, int, int) { return f & 3; }, [](int) { return uint8_t(2); }, kSigned);
   Bytes withTrailer = file;
   ASSERT_TRUE(AppendAcgTrailer(withTrailer, "pal\\a.acl"));
   CCharBank bank;

@@ -58,10 +58,14 @@ struct Picture {
       uint8_t* row = rows.data() + size_t(r) * stride;
       for (int x = 0; x < width; ++x) {
         const uint32_t v = pixel(x, y);
-        if (bits == 4) row[x / 2] |= uint8_t((v & 15) << (x % 2 ? 0 : 4));
-        else if (bits == 8) row[x] = uint8_t(v);
-        else if (bits == 24) row[3 * x] = uint8_t(v), row[3 * x + 1] = uint8_t(v >> 8), row[3 * x + 2] = uint8_t(v >> 16);
-        else PutLE32(row + 4 * x, v);
+        if (bits == 4)
+          row[x / 2] |= uint8_t((v & 15) << (x % 2 ? 0 : 4));
+        else if (bits == 8)
+          row[x] = uint8_t(v);
+        else if (bits == 24)
+          row[3 * x] = uint8_t(v), row[3 * x + 1] = uint8_t(v >> 8), row[3 * x + 2] = uint8_t(v >> 16);
+        else
+          PutLE32(row + 4 * x, v);
       }
     }
     Bytes file(14, 0);
@@ -175,8 +179,12 @@ TEST(ClipboardBitmap, MalformedPicturesAreRefused) {
   PutLE16(hugeTable.data() + 28, 8);
   PutLE32(hugeTable.data() + 46, 100000);
   const std::pair<const char*, Bytes> files[] = {
-      {"empty", Bytes{}},          {"letters only", Bytes{'B', 'M'}}, {"rows cut short", cut},
-      {"width 0", noWidth},        {"pixels past the end", offsetPast}, {"12-byte header", oldHeader},
+      {"empty", Bytes{}},
+      {"letters only", Bytes{'B', 'M'}},
+      {"rows cut short", cut},
+      {"width 0", noWidth},
+      {"pixels past the end", offsetPast},
+      {"12-byte header", oldHeader},
       {"table beyond the depth", hugeTable},
   };
   for (const auto& [name, file] : files) {
@@ -207,8 +215,10 @@ TEST(ClipboardBitmap, PicturesOfOtherProgramsPasteThroughTheGreyMapping) {
   p32plain.bits = 32;  // no masks: 8-8-8
   Picture v5 = p32;
   v5.headerSize = 124, v5.gap = 12;
-  const std::pair<const char*, Picture> pictures[] = {
-      {"24 bits", p24}, {"32 bits with masks", p32}, {"32 bits", p32plain}, {"32 bits, long header", v5}};
+  const std::pair<const char*, Picture> pictures[] = {{"24 bits", p24},
+                                                      {"32 bits with masks", p32},
+                                                      {"32 bits", p32plain},
+                                                      {"32 bits, long header", v5}};
   for (const auto& [name, picture] : pictures) {
     const Bytes file = picture.File();
     Bytes packed;

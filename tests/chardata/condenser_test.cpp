@@ -44,8 +44,8 @@ TEST(Condense, KeepsFirstOccurrencesAndMapsCopiesWithTheirFlips) {
   Dot(b, 6, 0, 0, 0, 0x05);  // A again
   Dot(b, 0, 8, 0, 0, 0x05);  // A in the second block: kept there
   CondenseResult r = CCharCondenser::Condense(b, 0, false, false);
-  EXPECT_EQ(b.GetPixel(0, 0), 0x15);    // A moved to the block's first cell with its palette
-  EXPECT_EQ(b.GetPixel(8 + 3, 3), 0x06);  // B in the second
+  EXPECT_EQ(b.GetPixel(0, 0), 0x15);       // A moved to the block's first cell with its palette
+  EXPECT_EQ(b.GetPixel(8 + 3, 3), 0x06);   // B in the second
   EXPECT_EQ(b.GetPixel(16 + 7, 0), 0x20);  // cleared cells keep their palette
   EXPECT_EQ(b.GetPixel(9, 0), 0x00);
   EXPECT_EQ(b.GetPixel(48, 0), 0x00);

@@ -40,7 +40,7 @@ struct CadTestServices : IPaletteServices,
   int pen = 1;
   int tool = 0;
   bool charUnit = false;
-  ColorChangeRange range;  // the bar's initial range
+  ColorChangeRange range;   // the bar's initial range
   std::vector<int> marked;  // transparent colours
   uint32_t mask = 0;
   int compressMode = 0, compressOption = 0;

@@ -36,7 +36,7 @@ struct EditorServices : CadTestServices {
   std::map<std::string, CPlacement> environment;  // "Cv:" + path
   std::vector<int> chosen;                        // tools chosen, in order
   int paletteBarToggles = 0, previewBarToggles = 0, unitToggles = 0, eyedropperToggles = 0;
-  std::vector<int> layouts;                       // LayOutFixedWindows kinds
+  std::vector<int> layouts;  // LayOutFixedWindows kinds
   std::vector<std::pair<std::string, int>> documentPlacementsTaken;
   std::vector<std::string> opened;
   std::vector<std::pair<int, std::array<int, 5>>> newDefaults;
@@ -99,7 +99,8 @@ struct EditorWindow : IViewHost, IMeasureFrameHost {
   // The view window inside the frame (rulers and borders off), and its client area with the
   // scroll bars the content needs.
   CSize ViewWindow() const {
-    return CSize(window.Width() - borders.cx - CMeasureFrame::kBarSize, window.Height() - borders.cy - CMeasureFrame::kBarSize);
+    return CSize(window.Width() - borders.cx - CMeasureFrame::kBarSize,
+                 window.Height() - borders.cy - CMeasureFrame::kBarSize);
   }
   CSize ClientSize() const override {
     const CSize v = ViewWindow();
@@ -113,8 +114,10 @@ struct EditorWindow : IViewHost, IMeasureFrameHost {
     return CSize(c.cx - (vert ? scrollBar : 0), c.cy - (h ? scrollBar : 0));
   }
   void Invalidate(const CRect* r) override {
-    if (r) invalidated.push_back(*r);
-    else ++invalidatedAll;
+    if (r)
+      invalidated.push_back(*r);
+    else
+      ++invalidatedAll;
   }
   void ScrollStateChanged() override {}
   void SetCursorShape(int shape) override { cursor = shape; }

@@ -7,13 +7,13 @@
 
 #include "charedit/CCadDoc.h"
 #include "charedit/CadStroke.h"
-#include "palette/IPaletteServices.h"
-#include "support/PaletteTemplate.h"
-#include "support/TempFolder.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CScriptedPlatform.h"
 #include "palette/CDclTypeDoc.h"
 #include "palette/CPaletteBarModel.h"
+#include "palette/IPaletteServices.h"
+#include "support/PaletteTemplate.h"
+#include "support/TempFolder.h"
 
 using namespace zq;
 
@@ -22,8 +22,8 @@ namespace {
 struct PaletteLink : ::testing::Test {
   ScopedScriptedPlatform platform;
   CPaletteBarModel bar;
-  CDocTemplate tpl{test::kPaletteTemplateId, test::kPaletteDocString,
-                   [] { return std::make_unique<CDclTypeDoc>(); }, nullptr, nullptr};
+  CDocTemplate tpl{test::kPaletteTemplateId, test::kPaletteDocString, [] { return std::make_unique<CDclTypeDoc>(); },
+                   nullptr, nullptr};
   // New palettes are named in the current folder: a fresh one for each test.
   test::TempFolder temp;
   std::filesystem::path before = std::filesystem::current_path();

@@ -25,8 +25,8 @@ RulerColours TestColours() {
   c.text = RGB(255, 0, 0);
   return c;
 }
-constexpr uint32_t kFace = 0x0A0A0A, kWorkspace = 0x141414, kShadow = 0x1E1E1E, kDark = 0x282828,
-                   kHighlight = 0x323232, kLight = 0x3C3C3C, kText = 0xFF0000;
+constexpr uint32_t kFace = 0x0A0A0A, kWorkspace = 0x141414, kShadow = 0x1E1E1E, kDark = 0x282828, kHighlight = 0x323232,
+                   kLight = 0x3C3C3C, kText = 0xFF0000;
 
 std::vector<std::string> LabelTexts(const CRulerBar& bar) {
   std::vector<std::string> out;
@@ -79,7 +79,7 @@ TEST_F(Ruler, TheMarkerIsATrianglePointingAtThePosition) {
   horizontal.PaintInto(s);
   EXPECT_EQ(s.Pixel(101, 16), kText);  // the tip
   EXPECT_EQ(s.Pixel(101, 13), kText);
-  EXPECT_EQ(s.Pixel(97, 12), kText);   // the base corners
+  EXPECT_EQ(s.Pixel(97, 12), kText);  // the base corners
   EXPECT_EQ(s.Pixel(105, 12), kText);
   EXPECT_EQ(s.Pixel(96, 12), kWorkspace);
   EXPECT_EQ(s.Pixel(101, 17), kWorkspace);
@@ -101,10 +101,10 @@ TEST_F(Ruler, LabelsArePlacedByTheirRoomToTheStartAndTheExtent) {
   // Unit 8, a label every 8 ticks: 0, 8, 10, 18, 20 (hexadecimal tick numbers).
   auto labels = horizontal.Labels();
   ASSERT_EQ(labels.size(), 5u);
-  EXPECT_EQ(labels[0].box, CRect(0, 0, 6, 20));     // at the start: from 0
-  EXPECT_EQ(labels[1].box, CRect(63, 0, 69, 20));   // centred at g + 2 = 66
+  EXPECT_EQ(labels[0].box, CRect(0, 0, 6, 20));    // at the start: from 0
+  EXPECT_EQ(labels[1].box, CRect(63, 0, 69, 20));  // centred at g + 2 = 66
   EXPECT_EQ(labels[4].text, "20");
-  EXPECT_EQ(labels[4].box, CRect(246, 0, 258, 20)); // near the extent: ending at g + 2
+  EXPECT_EQ(labels[4].box, CRect(246, 0, 258, 20));  // near the extent: ending at g + 2
   auto down = vertical.Labels();
   ASSERT_EQ(down.size(), 5u);
   EXPECT_EQ(down[0].box, CRect(0, 0, 20, 9));
@@ -212,14 +212,26 @@ TEST_F(RulersInStep, FittingGrowsAndShrinksTheFrameToTheContentWithinTheMainWind
     CRect fitted;
   };
   const Case cases[] = {
-      {"a small window grows to the whole content", {4000, 4000}, {10, 20, 210, 220}, {257, 257},
+      {"a small window grows to the whole content",
+       {4000, 4000},
+       {10, 20, 210, 220},
+       {257, 257},
        {10, 20, 10 + 257 + 4 + 20 + 8, 20 + 257 + 4 + 20 + 30}},
-      {"a large window shrinks to it", {4000, 4000}, {0, 0, 1000, 900}, {257, 257},
+      {"a large window shrinks to it",
+       {4000, 4000},
+       {0, 0, 1000, 900},
+       {257, 257},
        {0, 0, 257 + 4 + 20 + 8, 257 + 4 + 20 + 30}},
-      {"growing stops at the main window, with the scroll bars then needed", {700, 600}, {100, 50, 300, 250},
-       {769, 769}, {100, 50, 700, 600}},
-      {"wide content in a short main window keeps only the vertical scroll bar", {2000, 400}, {0, 0, 300, 300},
-       {513, 769}, {0, 0, 513 + 4 + 16 + 20 + 8, 400}},
+      {"growing stops at the main window, with the scroll bars then needed",
+       {700, 600},
+       {100, 50, 300, 250},
+       {769, 769},
+       {100, 50, 700, 600}},
+      {"wide content in a short main window keeps only the vertical scroll bar",
+       {2000, 400},
+       {0, 0, 300, 300},
+       {513, 769},
+       {0, 0, 513 + 4 + 16 + 20 + 8, 400}},
   };
   for (const Case& c : cases) {
     win.mainClient = c.mainClient;

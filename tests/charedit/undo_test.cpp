@@ -89,7 +89,7 @@ TEST_F(Undo, DrawingAfterAnUndoDropsTheUndoneStepAndTheRedoList) {
 
 TEST_F(Undo, UndoThenRedoReturnsToTheSameState) {
   State start = Now();
-  Dot(9, 1, 7, 3);    // recolours character (1, 0) to palette 7
+  Dot(9, 1, 7, 3);  // recolours character (1, 0) to palette 7
   Dot(40, 40, 2, 5);
   State drawn = Now();
   doc.Undo();
@@ -184,8 +184,12 @@ TEST_F(Undo, UndoAfterAMovedAndFinishedSelectionGivesThePictureBeforeTheMove) {
     std::function<void(CCadDoc&)> run;
   };
   const Move moves[] = {
-      {"arrow keys", [](CCadDoc& d) { for (int i = 0; i < 10; ++i) d.NudgeSelection(kNudgeRight); }},
-      {"drag", [](CCadDoc& d) {
+      {"arrow keys",
+       [](CCadDoc& d) {
+         for (int i = 0; i < 10; ++i) d.NudgeSelection(kNudgeRight);
+       }},
+      {"drag",
+       [](CCadDoc& d) {
          CDataObject data;
          ASSERT_TRUE(d.BeginDrag(data, CPoint(8, 8)));
          ASSERT_TRUE(d.Drop(data, CPoint(18, 8), DROPEFFECT_MOVE, kToolMark));

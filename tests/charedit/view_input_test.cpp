@@ -217,7 +217,7 @@ TEST_F(ViewInput, HandlesResizeTheSelectionOutsideTheBankUntilRelease) {
   EXPECT_TRUE(view->ResizingSelection());
   MoveTo(At(15, 15));
   EXPECT_EQ(doc.Floating().Rect(), PixelRect(0, 0, 15, 15));
-  EXPECT_EQ(Pixel(12, 12), 0);   // not in the bank while the handles drag it
+  EXPECT_EQ(Pixel(12, 12), 0);                               // not in the bank while the handles drag it
   EXPECT_EQ(Paint().Pixel(12 * 4 + 1, 12 * 4 + 1), kWhite);  // but shown
   Release(At(15, 15));
   EXPECT_FALSE(view->ResizingSelection());
@@ -270,7 +270,7 @@ TEST_F(ViewInput, ADraggedSelectionMovesWithinItsOwnWindow) {
 TEST_F(ViewInput, TheHandScrollsByTheDifferenceInBankPixels) {
   app.tool = kToolHand;
   view->ScrollToPosition(CPoint(100, 100));
-  Press(CPoint(200, 200));  // bank (75, 75)
+  Press(CPoint(200, 200));   // bank (75, 75)
   MoveTo(CPoint(160, 180));  // bank (65, 70)
   EXPECT_EQ(view->GetScrollPosition(), CPoint(110, 105));
   EXPECT_EQ(win.cursor, CMeasureView::kCursorClosedHand);

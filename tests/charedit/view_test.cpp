@@ -18,8 +18,8 @@ using namespace zq;
 
 namespace {
 
-constexpr uint32_t kGreen = 0x00FF00, kDarkGreen = 0x008000, kFace = 0xF0F0F0, kWhite = 0xFFFFFF,
-                   kLight = 0xAAAAAA, kBlack = 0x000000, kUnpainted = 0xFF00FF;
+constexpr uint32_t kGreen = 0x00FF00, kDarkGreen = 0x008000, kFace = 0xF0F0F0, kWhite = 0xFFFFFF, kLight = 0xAAAAAA,
+                   kBlack = 0x000000, kUnpainted = 0xFF00FF;
 
 struct View : ::testing::Test {
   ScopedScriptedPlatform platform;
@@ -124,9 +124,9 @@ TEST_F(View, TheSelectionFrameHasItsHandlesOutside) {
   CSurface s = Paint();
   // Frame from (8 * 4 + 1, 8 * 4 + 1) to (16 * 4, 16 * 4), handles 7 pixels outside.
   EXPECT_EQ(s.Pixel(33, 33), kBlack);
-  EXPECT_EQ(s.Pixel(30, 30), kBlack);   // top-left handle
-  EXPECT_EQ(s.Pixel(66, 66), kBlack);   // bottom-right handle
-  EXPECT_EQ(s.Pixel(40, 40), kBlack);   // inside: the black character
+  EXPECT_EQ(s.Pixel(30, 30), kBlack);  // top-left handle
+  EXPECT_EQ(s.Pixel(66, 66), kBlack);  // bottom-right handle
+  EXPECT_EQ(s.Pixel(40, 40), kBlack);  // inside: the black character
   EXPECT_EQ(s.Pixel(20, 20), kWhite);
 }
 
@@ -144,8 +144,8 @@ TEST_F(View, TheFloatingSelectionIsTransparentWhileDataIsDropped) {
   CSurface s = Paint();
   EXPECT_EQ(doc.Bank().GetPixel(9, 3), 2);  // out of the bank while shown on top
   EXPECT_EQ(doc.Bank().GetPixel(9, 1), 2);
-  EXPECT_EQ(s.Pixel(19, 3), kWhite);   // opaque colour 3 (image row 1)
-  EXPECT_EQ(s.Pixel(19, 7), kLight);   // marked colour 0: the bank shows through
+  EXPECT_EQ(s.Pixel(19, 3), kWhite);  // opaque colour 3 (image row 1)
+  EXPECT_EQ(s.Pixel(19, 7), kLight);  // marked colour 0: the bank shows through
   view.SetDropping(false);
   Paint();
   EXPECT_EQ(doc.Bank().GetPixel(9, 1), 3);  // drawn in again

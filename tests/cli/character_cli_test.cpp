@@ -2,11 +2,11 @@
 #include <unistd.h>
 
 #include "CliRun.h"
-#include "charedit/CCadDoc.h"
 #include "chardata/CharacterFile.h"
-#include "framework/CScriptedPlatform.h"
+#include "charedit/CCadDoc.h"
 #include "common/AtomicFile.h"
 #include "common/PngFile.h"
+#include "framework/CScriptedPlatform.h"
 #include "support/TempFolder.h"
 
 using namespace zq;
@@ -135,7 +135,7 @@ TEST(ZqcadCharacters, RenderWritesTheViewsPicture) {
   ASSERT_TRUE(DecodePng(png, w, h, px));
   EXPECT_EQ(w, 513);  // 256 x 2 + the closing grid line
   EXPECT_EQ(h, 513);
-  EXPECT_EQ(px[0], 0x00FF00u);  // the character grid
+  EXPECT_EQ(px[0], 0x00FF00u);              // the character grid
   EXPECT_EQ(px[size_t(w) + 1], 0x000000u);  // colour 0 of the default greys
   EXPECT_NE(RunZqcad({"render", dir + "/a.acg", dir + "/b.png", "--zoom", "40"}, dir).status, 0);
   EXPECT_NE(RunZqcad({"render", dir + "/a.acg", dir + "/b.png", "--palette", dir + "/none.acl"}, dir).status, 0);

@@ -13,8 +13,10 @@ using namespace zq;
 TEST(ZqcadNamedRefusals, CharacterAndScreenFiles) {
   test::TempFolder folder{"zqnamedcli"};
   const std::string dir = folder.Path();
-  const std::pair<const char*, Bytes> files[] = {
-      {"empty.acg", Bytes{}}, {"junk.acg", Bytes(100, 0x11)}, {"empty.asc", Bytes{}}, {"junk.asc", Bytes(100, 0x11)}};
+  const std::pair<const char*, Bytes> files[] = {{"empty.acg", Bytes{}},
+                                                 {"junk.acg", Bytes(100, 0x11)},
+                                                 {"empty.asc", Bytes{}},
+                                                 {"junk.asc", Bytes(100, 0x11)}};
   for (const auto& [name, bytes] : files) {
     const std::string path = dir + "/" + name;
     ASSERT_TRUE(WriteFileAtomic(path, bytes));

@@ -14,7 +14,6 @@ using namespace zq;
 
 namespace {
 
-
 // A character file whose character 1 has colour 3 at (0, 0), and an OBJ file linked to it with
 // that character at the origin of sequence 1.
 void MakeFiles(const std::string& dir) {

@@ -10,7 +10,6 @@ using namespace zq;
 
 namespace {
 
-
 std::string WriteWords(const std::string& path, size_t words, uint16_t (*f)(size_t), size_t extra = 0) {
   Bytes b(words * 2 + extra, 0xAB);
   for (size_t i = 0; i < words; ++i) PutLE16(b.data() + 2 * i, f(i));
@@ -35,7 +34,8 @@ TEST(ZqcadPalettes, InfoListsTheSixteenPalettesInWords) {
 TEST(ZqcadPalettes, InfoOnShortFiles) {
   test::TempFolder folder{"zqclipal"};
   std::string dir = folder.Path();
-  WriteWords(dir + "/s.acl", 255, [](size_t) { return uint16_t(0x1F); }, 1);
+  WriteWords(
+      dir + "/s.acl", 255, [](size_t) { return uint16_t(0x1F); }, 1);
   CliResult acl = RunZqcad({"info", dir + "/s.acl"}, dir);
   ASSERT_EQ(acl.status, 0) << acl.err;
   EXPECT_NE(acl.out.find("entries: 0 from the file"), std::string::npos) << acl.out;
@@ -51,7 +51,8 @@ TEST(ZqcadPalettes, InfoOnShortFiles) {
 TEST(ZqcadPalettes, ConvertColAndDclToAcl) {
   test::TempFolder folder{"zqclipal"};
   std::string dir = folder.Path();
-  std::string col = WriteWords(dir + "/in.col", 256, [](size_t i) { return uint16_t(i * 0x81); }, 100);
+  std::string col = WriteWords(
+      dir + "/in.col", 256, [](size_t i) { return uint16_t(i * 0x81); }, 100);
   CliResult r = RunZqcad({"convert", col, dir + "/out.acl"}, dir);
   ASSERT_EQ(r.status, 0) << r.err;
   Bytes in, out;

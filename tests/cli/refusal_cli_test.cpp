@@ -15,7 +15,6 @@ using namespace zq;
 
 namespace {
 
-
 Bytes SavedObj(const std::string& path) {
   ScopedScriptedPlatform platform;
   CObjDoc doc;

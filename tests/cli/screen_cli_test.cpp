@@ -14,7 +14,6 @@ using namespace zq;
 
 namespace {
 
-
 ScrCell Cell(int character, int palette) {
   ScrCell c;
   c.character = uint16_t(character);
@@ -58,9 +57,9 @@ TEST(ZqcadScreens, InfoDescribesScreenAndLegacyFiles) {
   ScreenFiles f;
   CliResult r = RunZqcad({"info", f.asc}, f.dir);
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* line : {"type: screen\n", "version: 3\n", "stored link: chars.acg\n",
-                           "size: 32 x 32 cells (256 x 256 pixels)\n", "mode: text, 4bit\n",
-                           "cells: 2 set, 1022 clear\n", "highest character: 03A\n", "screen blocks: 1\n"})
+  for (const char* line :
+       {"type: screen\n", "version: 3\n", "stored link: chars.acg\n", "size: 32 x 32 cells (256 x 256 pixels)\n",
+        "mode: text, 4bit\n", "cells: 2 set, 1022 clear\n", "highest character: 03A\n", "screen blocks: 1\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
   EXPECT_NE(r.out.find("link: " + f.acg + "\n"), std::string::npos) << r.out;
 
@@ -127,7 +126,7 @@ TEST(ZqcadScreens, RenderTakesTheGivenPalette) {
     const PaletteColor c = ExpandColor(0x03E0);
     const uint32_t want = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
     EXPECT_EQ(px[size_t(10) * 256 + 10], want) << "linked palette: " << linkPalette;  // cell (1, 1)
-    EXPECT_EQ(px[size_t(10) * 256 + 20], 0u) << "linked palette: " << linkPalette;         // cell (2, 1)
+    EXPECT_EQ(px[size_t(10) * 256 + 20], 0u) << "linked palette: " << linkPalette;    // cell (2, 1)
 
     const std::string none = f.dir + "/none.acl";
     r = RunZqcad({"render", f.asc, f.dir + "/other.png", "--palette", none}, f.dir);

@@ -14,9 +14,13 @@ TEST(ByteOrder, WritesAndReadsLittleEndian) {
   w.U32(0x789ABCDE);
   ASSERT_EQ(b, (Bytes{0x12, 0x56, 0x34, 0xDE, 0xBC, 0x9A, 0x78}));
   ByteReader r(b);
-  uint8_t a; uint16_t c; uint32_t d;
+  uint8_t a;
+  uint16_t c;
+  uint32_t d;
   ASSERT_TRUE(r.U8(a) && r.U16(c) && r.U32(d));
-  EXPECT_EQ(a, 0x12); EXPECT_EQ(c, 0x3456); EXPECT_EQ(d, 0x789ABCDEu);
+  EXPECT_EQ(a, 0x12);
+  EXPECT_EQ(c, 0x3456);
+  EXPECT_EQ(d, 0x789ABCDEu);
   EXPECT_TRUE(r.AtEnd());
 }
 
@@ -34,7 +38,10 @@ TEST(ByteOrder, ReaderNeverReadsPastItsData) {
 }
 
 TEST(VarInt, EncodesSevenBitsLowGroupFirst) {
-  struct Case { uint32_t value; Bytes bytes; };
+  struct Case {
+    uint32_t value;
+    Bytes bytes;
+  };
   for (const Case& c : {Case{0, {0x00}}, Case{1, {0x01}}, Case{127, {0x7F}}, Case{128, {0x80, 0x01}},
                         Case{300, {0xAC, 0x02}}, Case{0xFFFFFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}}}) {
     Bytes b;

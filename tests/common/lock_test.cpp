@@ -35,7 +35,11 @@ TEST_F(Lock, OneHolderAtATime) {
 }
 
 TEST_F(Lock, ALockFileThatCannotBeOpenedIsReported) {
-  struct Case { const char* what; std::string runtimeDir; int error; };
+  struct Case {
+    const char* what;
+    std::string runtimeDir;
+    int error;
+  };
   const Case cases[] = {
       {"a folder in the lock file's place", dir.PathOf("folder"), EISDIR},
       {"a runtime folder that is gone", dir.PathOf("gone"), ENOENT},

@@ -29,15 +29,19 @@ TEST(Paths, EqualityIgnoresCaseAndSeparatorKind) {
 }
 
 TEST(Paths, StoredLinksAreRelativeWithBackslashes) {
-  struct Case { const char* file; const char* target; const char* stored; };
+  struct Case {
+    const char* file;
+    const char* target;
+    const char* stored;
+  };
   const Case cases[] = {
-      {"/w/chr/a.acg", "a.acl", "a.acl"},                          // no folder: as it is
-      {"/w/chr/a.acg", "/w/chr/a.acl", "a.acl"},                   // same folder
-      {"/w/chr/a.acg", "/w/chr/pal/a.acl", "pal\\a.acl"},          // below
-      {"/w/x/y/a.acg", "/w/pal/a.acl", "..\\..\\pal\\a.acl"},      // up to the common folder
-      {"/W/Chr/a.acg", "/w/chr/PAL/a.acl", "PAL\\a.acl"},          // case differences
-      {"/home/a.acg", "/tmp/p/a.acl", "\\tmp\\p\\a.acl"},          // only the root in common
-      {"/w/chr/a.acg", "/w/chr/../pal/./a.acl", "..\\pal\\a.acl"}, // steps folded first
+      {"/w/chr/a.acg", "a.acl", "a.acl"},                           // no folder: as it is
+      {"/w/chr/a.acg", "/w/chr/a.acl", "a.acl"},                    // same folder
+      {"/w/chr/a.acg", "/w/chr/pal/a.acl", "pal\\a.acl"},           // below
+      {"/w/x/y/a.acg", "/w/pal/a.acl", "..\\..\\pal\\a.acl"},       // up to the common folder
+      {"/W/Chr/a.acg", "/w/chr/PAL/a.acl", "PAL\\a.acl"},           // case differences
+      {"/home/a.acg", "/tmp/p/a.acl", "\\tmp\\p\\a.acl"},           // only the root in common
+      {"/w/chr/a.acg", "/w/chr/../pal/./a.acl", "..\\pal\\a.acl"},  // steps folded first
   };
   for (const Case& c : cases) EXPECT_EQ(MakeStoredPath(c.file, c.target), c.stored) << c.target;
 }

@@ -32,11 +32,12 @@ TEST(Saves, ThroughASymbolicLinkTheTargetIsWrittenAndTheLinkStays) {
   test::TempFolder dir;
   fs::create_directory(dir.Dir() / "real");
   const std::string target = dir.Put("real/a.acl", Text("old"));
-  struct Case { const char* link; std::string points; };
+  struct Case {
+    const char* link;
+    std::string points;
+  };
   const Case cases[] = {
-      {"relative.acl", "real/a.acl"},
-      {"absolute.acl", target},
-      {"chain.acl", "relative.acl"},  // a link to a link
+      {"relative.acl", "real/a.acl"}, {"absolute.acl", target}, {"chain.acl", "relative.acl"},  // a link to a link
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.link);

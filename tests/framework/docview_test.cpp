@@ -24,11 +24,17 @@ struct TestDoc : CDocument {
     return true;
   }
   bool OnCommand(int id) override {
-    if (id == 1000) { handled = "doc"; return true; }
+    if (id == 1000) {
+      handled = "doc";
+      return true;
+    }
     return CDocument::OnCommand(id);
   }
   bool OnUpdateCommand(CCmdUI& ui) override {
-    if (ui.Id() == 1001) { ui.SetCheck(true); return true; }
+    if (ui.Id() == 1001) {
+      ui.SetCheck(true);
+      return true;
+    }
     return CDocument::OnUpdateCommand(ui);
   }
   std::string handled;
@@ -152,8 +158,14 @@ TEST_F(Fixture, SaveAsAsksForANameAndAddsTheExtension) {
 TEST(Placement, FourteenNumbersRoundTrip) {
   CPlacement p;
   p.showCmd = 3;
-  p.left = 10; p.top = 20; p.right = 400; p.bottom = 300;
-  p.scrollX = 8; p.scrollY = 16; p.zoom = 4; p.grid = 1;
+  p.left = 10;
+  p.top = 20;
+  p.right = 400;
+  p.bottom = 300;
+  p.scrollX = 8;
+  p.scrollY = 16;
+  p.zoom = 4;
+  p.grid = 1;
   std::string s = p.ToString();
   EXPECT_EQ(s, "0,3,-1,-1,-1,-1,10,20,400,300,8,16,4,1");
   CPlacement back;

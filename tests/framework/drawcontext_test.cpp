@@ -49,22 +49,19 @@ struct Picture {
     for (int i = 0; i < 256; ++i) table[size_t(i)] = uint32_t(i) * 0x010203u;
     table[255] = 0xDEADBE;  // padding: must never show
   }
-  int Index(int x, int y) const {
-    return x < 0 || y < 0 || x >= kW || y >= kH ? -1 : topDown[size_t(y * kStride + x)];
-  }
+  int Index(int x, int y) const { return x < 0 || y < 0 || x >= kW || y >= kH ? -1 : topDown[size_t(y * kStride + x)]; }
   CIndexedImage TopDown() const { return {topDown.data(), kW, kH, kStride, false}; }
   CIndexedImage BottomUp() const { return {bottomUp.data(), kW, kH, kStride, true}; }
 };
 
 // The blit written out pixel by pixel: dst in surface coordinates.
-void ReferenceBlit(CSurface& s, const CRect& dst, const Picture& pic, const CRect& src,
-                   const CRect& clip, RasterOp op) {
+void ReferenceBlit(CSurface& s, const CRect& dst, const Picture& pic, const CRect& src, const CRect& clip,
+                   RasterOp op) {
   for (int dy = 0; dy < dst.Height(); ++dy)
     for (int dx = 0; dx < dst.Width(); ++dx) {
       int x = dst.left + dx, y = dst.top + dy;
       if (!clip.PtInRect(x, y) || !s.Contains(x, y)) continue;
-      int idx = pic.Index(src.left + dx * src.Width() / dst.Width(),
-                          src.top + dy * src.Height() / dst.Height());
+      int idx = pic.Index(src.left + dx * src.Width() / dst.Width(), src.top + dy * src.Height() / dst.Height());
       if (idx < 0) continue;
       uint32_t c = pic.table[size_t(idx)], d = s.Pixel(x, y);
       s.SetPixel(x, y, op == RasterOp::Copy ? c : op == RasterOp::Or ? (c | d) : (c & d));
@@ -82,8 +79,8 @@ TEST(DrawContextBlit, NearestNeighbourAtEveryZoom) {
   const CRect src(2, 1, 10, 9);
   for (int z : {1, 2, 3, 5, 8, 16})
     cases.push_back({CRect(CPoint(3, 4), CSize(src.Width() * z, src.Height() * z)), src});
-  cases.push_back({CRect(0, 0, 13, 5), src});                  // uneven stretch and squeeze
-  cases.push_back({CRect(1, 1, 4, 3), CRect(0, 0, 12, 10)});   // shrink
+  cases.push_back({CRect(0, 0, 13, 5), src});                        // uneven stretch and squeeze
+  cases.push_back({CRect(1, 1, 4, 3), CRect(0, 0, 12, 10)});         // shrink
   cases.push_back({CRect(5, 5, 5 + 24, 5 + 3), CRect(4, 4, 7, 5)});  // one source row
   for (const BlitCase& c : cases) {
     for (RasterOp op : {RasterOp::Copy, RasterOp::Or, RasterOp::And}) {
@@ -133,12 +130,11 @@ TEST(DrawContextBlit, BottomUpStorageAndBarePointersGiveTheSamePicture) {
   CSurface topDown(40, 30, kBg), bottomUp(40, 30, kBg), bareTop(40, 30, kBg), bareBottom(40, 30, kBg);
   CDrawContext(topDown).BlitIndexed8(dst, pic.TopDown(), src, pic.table.data());
   CDrawContext(bottomUp).BlitIndexed8(dst, pic.BottomUp(), src, pic.table.data());
-  CDrawContext(bareTop).BlitIndexed8(dst, pic.topDown.data(), Picture::kStride, false, src,
-                                     pic.table.data());
+  CDrawContext(bareTop).BlitIndexed8(dst, pic.topDown.data(), Picture::kStride, false, src, pic.table.data());
   // Bare bottom-up buffer: the pointer names picture row 0, the last stored row.
   CDrawContext(bareBottom)
-      .BlitIndexed8(dst, pic.bottomUp.data() + (Picture::kH - 1) * Picture::kStride, Picture::kStride,
-                    true, src, pic.table.data());
+      .BlitIndexed8(dst, pic.bottomUp.data() + (Picture::kH - 1) * Picture::kStride, Picture::kStride, true, src,
+                    pic.table.data());
   CSurface want(40, 30, kBg);
   ReferenceBlit(want, dst, pic, src, want.Bounds(), RasterOp::Copy);
   EXPECT_EQ(topDown, want);
@@ -154,8 +150,7 @@ TEST(DrawContextBlit, SourceOutsideTheImageLeavesTheSurfaceAlone) {
     for (bool bottomUp : {false, true}) {
       CSurface got(40, 40, kBg), want(40, 40, kBg);
       const CRect dst(CPoint(1, 2), CSize(src.Width() * 3, src.Height() * 2));
-      CDrawContext(got).BlitIndexed8(dst, bottomUp ? pic.BottomUp() : pic.TopDown(), src,
-                                     pic.table.data());
+      CDrawContext(got).BlitIndexed8(dst, bottomUp ? pic.BottomUp() : pic.TopDown(), src, pic.table.data());
       ReferenceBlit(want, dst, pic, src, want.Bounds(), RasterOp::Copy);
       EXPECT_EQ(got, want) << src.left << "," << src.top << " bottomUp " << bottomUp;
     }
@@ -170,11 +165,11 @@ TEST(DrawContextBlit, OrThenAndOverlayShowsOpaquePixelsOverTheBank) {
   andTable[0] = 0xFFFFFF;
   CSurface s(2, 1, 0xA0B0C0);
   CDrawContext dc(s);
-  dc.BlitIndexed8(CRect(0, 0, 2, 1), CIndexedImage{img, 2, 1, 2, false}, CRect(0, 0, 2, 1),
-                  orTable.data(), RasterOp::Or);
+  dc.BlitIndexed8(CRect(0, 0, 2, 1), CIndexedImage{img, 2, 1, 2, false}, CRect(0, 0, 2, 1), orTable.data(),
+                  RasterOp::Or);
   EXPECT_EQ(s.Pixel(1, 0), 0xA0B0C0u | 0x123456u);
-  dc.BlitIndexed8(CRect(0, 0, 2, 1), CIndexedImage{img, 2, 1, 2, false}, CRect(0, 0, 2, 1),
-                  andTable.data(), RasterOp::And);
+  dc.BlitIndexed8(CRect(0, 0, 2, 1), CIndexedImage{img, 2, 1, 2, false}, CRect(0, 0, 2, 1), andTable.data(),
+                  RasterOp::And);
   EXPECT_EQ(s.Pixel(0, 0), 0xA0B0C0u);
   EXPECT_EQ(s.Pixel(1, 0), 0x123456u);
 }
@@ -207,9 +202,9 @@ TEST(DrawContextBlit, Blit32CopiesClipsAndHandlesOverlap) {
 // ---- primitives -----------------------------------------------------------------------------
 
 TEST(DrawContextLines, SolidLinesIncludeBothEndsAndOnePixelPerStep) {
-  const std::vector<std::array<int, 4>> lines = {
-      {2, 3, 20, 3}, {20, 3, 2, 3}, {5, 1, 5, 25}, {0, 0, 10, 10}, {10, 0, 0, 10}, {1, 2, 18, 9},
-      {18, 9, 1, 2}, {3, 1, 7, 25}, {7, 25, 3, 1}, {6, 6, 6, 6},   {0, 28, 28, 27}};
+  const std::vector<std::array<int, 4>> lines = {{2, 3, 20, 3},  {20, 3, 2, 3}, {5, 1, 5, 25},  {0, 0, 10, 10},
+                                                 {10, 0, 0, 10}, {1, 2, 18, 9}, {18, 9, 1, 2},  {3, 1, 7, 25},
+                                                 {7, 25, 3, 1},  {6, 6, 6, 6},  {0, 28, 28, 27}};
   for (const auto& l : lines) {
     CSurface s(30, 30, kBg);
     CDrawContext dc(s);
@@ -247,8 +242,7 @@ TEST(DrawContextLines, DottedLinesSetEveryOtherPixelFromTheStart) {
   CDrawContext dc(s);
   dc.DottedLine(2, 5, 12, 5, kRed);
   dc.DottedLine(20, 20, 14, 14, kRed);
-  PointSet want = {{2, 5}, {4, 5}, {6, 5}, {8, 5}, {10, 5}, {12, 5},
-                   {20, 20}, {18, 18}, {16, 16}, {14, 14}};
+  PointSet want = {{2, 5}, {4, 5}, {6, 5}, {8, 5}, {10, 5}, {12, 5}, {20, 20}, {18, 18}, {16, 16}, {14, 14}};
   EXPECT_EQ(Changed(s), want);
 
   // Clipping keeps the phase.
@@ -326,8 +320,7 @@ TEST(DrawContextShapes, HatchLinesFollowLogicalDiagonals) {
   const std::vector<Case> cases = {
       {HatchStyle::BackwardDiagonal, [](int x, int y) { return (x + y) % 4 == 0; }},
       {HatchStyle::ForwardDiagonal, [](int x, int y) { return ((x - y) % 4 + 4) % 4 == 0; }},
-      {HatchStyle::DiagonalCross,
-       [](int x, int y) { return (x + y) % 4 == 0 || ((x - y) % 4 + 4) % 4 == 0; }},
+      {HatchStyle::DiagonalCross, [](int x, int y) { return (x + y) % 4 == 0 || ((x - y) % 4 + 4) % 4 == 0; }},
   };
   for (const Case& c : cases) {
     CSurface s(24, 24, kBg);
@@ -358,9 +351,9 @@ TEST(DrawContextShapes, TrackerFrameHasSevenPixelHandles) {
   CSurface s(64, 64, kBg);
   CDrawContext dc(s);
   dc.TrackerFrame(CRect(r.right, r.bottom, r.left, r.top), true);  // dragged open backwards
-  const std::vector<CRect> handles = {
-      CRect(13, 13, 20, 20), CRect(41, 13, 48, 20), CRect(41, 37, 48, 44), CRect(13, 37, 20, 44),
-      CRect(27, 13, 34, 20), CRect(41, 25, 48, 32), CRect(27, 37, 34, 44), CRect(13, 25, 20, 32)};
+  const std::vector<CRect> handles = {CRect(13, 13, 20, 20), CRect(41, 13, 48, 20), CRect(41, 37, 48, 44),
+                                      CRect(13, 37, 20, 44), CRect(27, 13, 34, 20), CRect(41, 25, 48, 32),
+                                      CRect(27, 37, 34, 44), CRect(13, 25, 20, 32)};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(CDrawContext::TrackerHandleRect(r, i), handles[size_t(i)]) << i;
   // Black handles, each in a white ring; a black dotted frame whose gaps are white.
   PointSet fill, ring;
@@ -401,9 +394,14 @@ TEST(DrawContextShapes, TrackerFrameHasSevenPixelHandles) {
 }
 
 TEST(DrawContextShapes, TrackerFramesShowOnDarkAndLightPictures) {
-  struct Case { uint32_t background; COLORREF colour; };
-  const Case cases[] = {{0x000000, RGB(0, 0, 0)}, {0xFFFFFF, RGB(0, 0, 0)},
-                        {0x000000, RGB(255, 255, 255)}, {0xFFFFFF, RGB(255, 255, 255)}};
+  struct Case {
+    uint32_t background;
+    COLORREF colour;
+  };
+  const Case cases[] = {{0x000000, RGB(0, 0, 0)},
+                        {0xFFFFFF, RGB(0, 0, 0)},
+                        {0x000000, RGB(255, 255, 255)},
+                        {0xFFFFFF, RGB(255, 255, 255)}};
   const CRect r(10, 10, 30, 24);
   for (const Case& c : cases) {
     CSurface s(48, 48, c.background);
@@ -443,24 +441,27 @@ TEST(DrawContextClip, NothingIsDrawnOutsideTheClip) {
       {"InvertRect", [](CDrawContext& dc) { dc.InvertRect(CRect(0, 0, 80, 80)); }},
       {"InvertFrame", [](CDrawContext& dc) { dc.InvertFrame(CRect(10, 12, 40, 30), 2); }},
       {"HatchedRect", [](CDrawContext& dc) { dc.HatchedRect(CRect(0, 0, 80, 80), kRed, 3); }},
-      {"Polygon", [](CDrawContext& dc) {
+      {"Polygon",
+       [](CDrawContext& dc) {
          const CPoint p[3] = {{-20, -20}, {90, 30}, {20, 90}};
          dc.Polygon(p, 3, kRed);
        }},
       {"TrackerFrame", [](CDrawContext& dc) { dc.TrackerFrame(CRect(15, 16, 35, 30), true); }},
-      {"BlitIndexed8", [&pic](CDrawContext& dc) {
+      {"BlitIndexed8",
+       [&pic](CDrawContext& dc) {
          dc.BlitIndexed8(CRect(0, 0, 96, 80), pic.TopDown(), CRect(0, 0, 12, 10), pic.table.data());
        }},
-      {"BlitIndexed8 bare", [&pic](CDrawContext& dc) {
-         dc.BlitIndexed8(CRect(0, 0, 96, 80), pic.topDown.data(), Picture::kStride, false,
-                         CRect(0, 0, 12, 10), pic.table.data(), RasterOp::Or);
+      {"BlitIndexed8 bare",
+       [&pic](CDrawContext& dc) {
+         dc.BlitIndexed8(CRect(0, 0, 96, 80), pic.topDown.data(), Picture::kStride, false, CRect(0, 0, 12, 10),
+                         pic.table.data(), RasterOp::Or);
        }},
       {"Blit32", [&other](CDrawContext& dc) { dc.Blit32(5, 5, other); }},
       {"DrawText", [](CDrawContext& dc) { dc.DrawText(12, 14, "Hello, world", kRed, RGB(0, 0, 255)); }},
-      {"DrawTextInRect", [](CDrawContext& dc) {
-         dc.DrawTextInRect(CRect(0, 0, 60, 50), "WWWWWWWWWWWW", kRed, DT_CENTER | DT_VCENTER);
-       }},
-      {"SetPixel", [](CDrawContext& dc) {
+      {"DrawTextInRect",
+       [](CDrawContext& dc) { dc.DrawTextInRect(CRect(0, 0, 60, 50), "WWWWWWWWWWWW", kRed, DT_CENTER | DT_VCENTER); }},
+      {"SetPixel",
+       [](CDrawContext& dc) {
          for (int i = 0; i < 60; ++i) dc.SetPixel(i, i, kRed);
        }},
   };

@@ -5,17 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
-#include <thread>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,9 +26,7 @@ namespace {
 
 class SettingsFile : public ::testing::Test {
 protected:
-  std::string Path(const std::string& name = "Corvalen/ZQ-ZTR-CHARACTER.ini") const {
-    return m_dir + "/" + name;
-  }
+  std::string Path(const std::string& name = "Corvalen/ZQ-ZTR-CHARACTER.ini") const { return m_dir + "/" + name; }
   void WriteText(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
@@ -41,8 +39,7 @@ protected:
   }
   std::vector<std::string> Entries(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-      names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
     return names;
   }
 
@@ -51,8 +48,8 @@ protected:
 };
 
 TEST_F(SettingsFile, AwkwardNamesAndValuesSurviveTheFile) {
-  const std::vector<std::string> sections = {
-      "Settings", "Document", "WindowStatus", "Se]c[t", " padded ", "two\nlines", ""};
+  const std::vector<std::string> sections = {"Settings",   "Document", "WindowStatus", "Se]c[t", " padded ",
+                                             "two\nlines", ""};
   const std::vector<std::pair<std::string, std::string>> values = {
       {"/home/a/x.acg:CharViewPos0", "1,2,3,4,5,6,7,8,9,10,11,12,13,14"},
       {"C:\\Data\\y.asc:ScrViewPos1", "a=b=c"},
@@ -122,10 +119,20 @@ TEST_F(SettingsFile, NamesIgnoreAsciiCaseAndKeepTheirFirstSpelling) {
 
 TEST_F(SettingsFile, GetIntTakesOnlyWholeDecimalNumbers) {
   const std::vector<std::pair<std::string, std::optional<int>>> cases = {
-      {"42", 42},         {" 42 ", 42},      {"-7", -7},         {"+5", 5},
-      {"2147483647", 2147483647},            {"-2147483648", -2147483647 - 1},
-      {"2147483648", {}}, {"99999999999", {}}, {"abc", {}},       {"", {}},
-      {"12x", {}},        {"0x10", {}},      {"1,2", {}},        {"-", {}},
+      {"42", 42},
+      {" 42 ", 42},
+      {"-7", -7},
+      {"+5", 5},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"2147483648", {}},
+      {"99999999999", {}},
+      {"abc", {}},
+      {"", {}},
+      {"12x", {}},
+      {"0x10", {}},
+      {"1,2", {}},
+      {"-", {}},
   };
   CSettingsStore store;
   for (const auto& [text, expected] : cases) {

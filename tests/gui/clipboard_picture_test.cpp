@@ -117,7 +117,8 @@ TEST_F(ClipboardPicture, TheEditorsOwnCopyPastesBackWithItsColourNumbers) {
   ASSERT_TRUE(doc.PasteFromData(back, 32, 16));
   doc.FinishSelection(true);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 16; ++x) ASSERT_EQ(doc.Bank().GetPixel(32 + x, 16 + y), doc.Bank().GetPixel(x, y)) << x << "," << y;
+    for (int x = 0; x < 16; ++x)
+      ASSERT_EQ(doc.Bank().GetPixel(32 + x, 16 + y), doc.Bank().GetPixel(x, y)) << x << "," << y;
 }
 
 TEST_F(ClipboardPicture, PicturesFromOtherProgramsPasteThroughTheGreyMapping) {

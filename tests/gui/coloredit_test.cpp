@@ -28,12 +28,12 @@ using namespace zq::test;
 namespace {
 
 void Press(QWidget* w, QPoint p, bool release = true) {
-  QMouseEvent down(QEvent::MouseButtonPress, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton,
-                   Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent down(QEvent::MouseButtonPress, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton, Qt::LeftButton,
+                   Qt::NoModifier);
   QApplication::sendEvent(w, &down);
   if (!release) return;
-  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton,
-                 Qt::NoButton, Qt::NoModifier);
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton, Qt::NoButton,
+                 Qt::NoModifier);
   QApplication::sendEvent(w, &up);
 }
 

@@ -69,14 +69,17 @@ struct MainWindowCommands : ::testing::Test {
   // Every item of a menu and its submenus.
   static void ForEachItem(QMenu* menu, const std::function<void(QAction*)>& f) {
     for (QAction* a : menu->actions()) {
-      if (a->menu()) ForEachItem(a->menu(), f);
-      else if (!a->isSeparator()) f(a);
+      if (a->menu())
+        ForEachItem(a->menu(), f);
+      else if (!a->isSeparator())
+        f(a);
     }
   }
   QAction* Item(int id) {
     QAction* found = nullptr;
     for (QAction* top : window->menuBar()->actions())
-      if (top->menu()) ForEachItem(top->menu(), [&](QAction* a) {
+      if (top->menu())
+        ForEachItem(top->menu(), [&](QAction* a) {
           if (!found && a->data().toInt() == id) found = a;
         });
     return found;
@@ -99,11 +102,11 @@ struct MainWindowCommands : ::testing::Test {
   CViewWidget* View() { return window->ViewWidgetOf(app->GetMainFrame()->GetActiveFrame()); }
   void Click(QPoint p) {
     QWidget* vp = View()->viewport();
-    QMouseEvent down(QEvent::MouseButtonPress, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(vp, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::LeftButton,
-                   Qt::NoButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
     QApplication::sendEvent(vp, &up);
   }
 };

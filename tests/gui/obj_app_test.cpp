@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTest>
-#include <QDragEnterEvent>
 #include <QMimeData>
+#include <QTest>
 #include <cstdlib>
 
 #include "app/CCadApp.h"

@@ -16,7 +16,6 @@
 #include <QTimer>
 
 #include "../obj/ObjTestSupport.h"
-#include "support/TempFolder.h"
 #include "gui/CObjCharChangeWindow.h"
 #include "gui/CObjImportWindow.h"
 #include "gui/CObjPropertiesWindow.h"
@@ -26,6 +25,7 @@
 #include "obj/CObjImportDlg.h"
 #include "obj/CObjPropertiesDlg.h"
 #include "obj/CObjRenumberDlg.h"
+#include "support/TempFolder.h"
 
 // Readable failures for Qt strings and lists.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -211,8 +211,7 @@ TEST_F(RenumberWindowTest, RulesAreSetChosenFromHistoryDeletedAndCleared) {
   EXPECT_EQ(window.RuleField(0)->text(), "100");
 
   SetRule(1, "2", "3", "a");
-  EXPECT_EQ(Items(window.HistoryList()),
-            (QStringList{"Bank1: 2 ～ 3 -> a ～ b", "Bank0: 10 ～ 1f -> 40 ～ 4f"}));
+  EXPECT_EQ(Items(window.HistoryList()), (QStringList{"Bank1: 2 ～ 3 -> a ～ b", "Bank0: 10 ～ 1f -> 40 ～ 4f"}));
 
   // A history line goes back into the rule line, again after the line was changed.
   QListWidget* history = window.HistoryList();
@@ -282,7 +281,9 @@ TEST_F(ObjWindowTest, CharChangeSwitchesFieldsAndConverts) {
     QCheckBox* box;
     std::vector<QWidget*> fields;
     bool CObjCharChangeDlg::*on;
-  } switches[] = {{window.ObjNumberSwitch(), {window.NumberField(0), window.NumberField(1)}, &CObjCharChangeDlg::objNumberOn},
+  } switches[] = {{window.ObjNumberSwitch(),
+                   {window.NumberField(0), window.NumberField(1)},
+                   &CObjCharChangeDlg::objNumberOn},
                   {window.BankSwitch(), {window.BankList()}, &CObjCharChangeDlg::bankOn},
                   {window.MoveSwitch(), {window.MoveField(0), window.MoveField(1)}, &CObjCharChangeDlg::moveOn}};
   for (const Switch& s : switches) {

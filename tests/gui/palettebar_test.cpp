@@ -14,8 +14,8 @@
 #include <QMouseEvent>
 
 #include "../palette/PaletteFixture.h"
-#include "controls/gridpalette/qt/CTintmeshWidget.h"
 #include "common/TextFormat.h"
+#include "controls/gridpalette/qt/CTintmeshWidget.h"
 #include "framework/CSettingsStore.h"
 #include "gui/CPaletteBar.h"
 #include "gui/CPaletteListEditWindow.h"
@@ -138,12 +138,18 @@ TEST_F(PaletteBarWindow, ButtonsFollowTheirEnableRules) {
     bool none, fresh, edited;  // no palette; one unmodified palette; after an edit
   };
   const Rule rules[] = {
-      {"new", true, true, true},         {"delete", false, true, true},
-      {"undo", false, false, true},      {"redo", false, false, false},
-      {"saveLeft", false, false, true},  {"saveAsLeft", false, true, true},
-      {"previewBg", false, true, true},  {"previewObj", false, true, true},
-      {"rearrangeAuto", false, false, false}, {"rearrangeManually", false, true, true},
-      {"editPalettes", false, true, true}, {"paste", false, false, false},
+      {"new", true, true, true},
+      {"delete", false, true, true},
+      {"undo", false, false, true},
+      {"redo", false, false, false},
+      {"saveLeft", false, false, true},
+      {"saveAsLeft", false, true, true},
+      {"previewBg", false, true, true},
+      {"previewObj", false, true, true},
+      {"rearrangeAuto", false, false, false},
+      {"rearrangeManually", false, true, true},
+      {"editPalettes", false, true, true},
+      {"paste", false, false, false},
   };
   for (const Rule& r : rules) EXPECT_EQ(Enabled(r.command), r.none) << r.command << " with no palette";
   CDclTypeDoc* a = NewTitled("a.acl");

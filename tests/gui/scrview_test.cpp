@@ -22,6 +22,7 @@
 #include "charedit/CadCommands.h"
 #include "framework/CMainFrame.h"
 #include "framework/CScriptedPlatform.h"
+#include "framework/CSettingsStore.h"
 #include "gui/CMeasureFrameWidget.h"
 #include "gui/CQtPlatform.h"
 #include "gui/CViewWidget.h"
@@ -29,7 +30,6 @@
 #include "screen/CScrDoc.h"
 #include "screen/CScrView.h"
 #include "screen/ScreenServices.h"
-#include "framework/CSettingsStore.h"
 
 using namespace zq;
 
@@ -91,8 +91,10 @@ struct RecordingHost : IViewHost {
   std::vector<CRect> invalidated;
   int all = 0;
   void Invalidate(const CRect* r) override {
-    if (r) invalidated.push_back(*r);
-    else ++all;
+    if (r)
+      invalidated.push_back(*r);
+    else
+      ++all;
     window->Invalidate(r);
   }
   CSize ClientSize() const override { return window->ClientSize(); }
@@ -293,7 +295,8 @@ TEST_F(ScreenWindow, APenStrokeInACharacterRepaintsTheScreenCellsThatShowIt) {
   EXPECT_EQ(QColor(after.pixel(4 * 3 + 1, 1)), grey9);
   EXPECT_EQ(QColor(after.pixel(5 * 24 + 4 * 3 + 1, 7 * 24 + 1)), grey9);
   EXPECT_NE(QColor(before.pixel(5 * 24 + 4 * 3 + 1, 7 * 24 + 1)), grey9);
-  for (QPoint p : {QPoint(2 * 24 + 12, 2 * 24 + 12), QPoint(10 * 24 + 12, 10 * 24 + 12), QPoint(3 * 24 + 13, 3 * 24 + 4)})
+  for (QPoint p :
+       {QPoint(2 * 24 + 12, 2 * 24 + 12), QPoint(10 * 24 + 12, 10 * 24 + 12), QPoint(3 * 24 + 13, 3 * 24 + 4)})
     EXPECT_EQ(after.pixel(p), before.pixel(p)) << p.x() << "," << p.y();
 }
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "ObjTestSupport.h"
-#include "support/RecordingWindow.h"
 #include "framework/CView.h"
 #include "obj/CObjFrame.h"
 #include "obj/CObjTree.h"
 #include "obj/CObjView.h"
 #include "obj/IObjViewHost.h"
 #include "obj/ObjCommandIds.h"
+#include "support/RecordingWindow.h"
 
 namespace zq::test {
 

@@ -21,7 +21,7 @@ class FakeObjLink : public ICharacterDocuments,
                     public IEditorSettings,
                     public IPreviewServices,
                     public IObjEvents {
- public:
+public:
   FakeObjLink() = default;
   FakeObjLink(const FakeObjLink&) = delete;
   FakeObjLink& operator=(const FakeObjLink&) = delete;

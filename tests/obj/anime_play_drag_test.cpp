@@ -40,8 +40,8 @@ TEST(AnimePlay, TheFrameAtATickFollowsTheDurationsAndLoops) {
     int frame;
   };
   const std::vector<AnimeFrame> three{{0, 2}, {1, 3}, {2, 1}};
-  for (const Case& c : {Case{three, 0, 0}, Case{three, 1, 0}, Case{three, 2, 1}, Case{three, 4, 1},
-                        Case{three, 5, 2}, Case{three, 6, 0},  // six ticks make the loop
+  for (const Case& c : {Case{three, 0, 0}, Case{three, 1, 0}, Case{three, 2, 1}, Case{three, 4, 1}, Case{three, 5, 2},
+                        Case{three, 6, 0},  // six ticks make the loop
                         Case{three, 6 * 1000 + 5, 2}, Case{{{4, 127}}, 126, 0}, Case{{}, 0, -1},
                         // A duration outside 1 to 127 plays as the console would: clamped.
                         Case{{{0, 0}, {1, 1}}, 1, 1}, Case{{{0, 500}, {1, 1}}, 127, 1}}) {

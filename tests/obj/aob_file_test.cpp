@@ -70,14 +70,14 @@ TEST_F(AobTest, NewDocumentIsWrittenByteForByte) {
   CObjDoc doc{link.Services()};
   ASSERT_TRUE(doc.OnNewDocument());
   Bytes b = Saved(doc);
-  const Bytes expected = {
-      'Z', 'T', 'R', ' ', 2,  0, 0, 0, 1,   0,                                          // one sequence, no entries
-      'A', 'N', 'I', 'M', 10, 0, 0, 0, 1,   64,  0,   64,  0,   1,   0,   0,   4,   0,  // (64, 64), frame 0 for 4
-      'G', 'R', 'P', ' ', 2,  0, 0, 0, 1,   0,                                          //
-      '2', 'D', 'M', ' ', 1,  0, 0, 0, 1,                                               // 2-D mapping
-      'L', 'I', 'N', 'K', 2,  0, 0, 0, 1,   0,                                          // no link
-      'V', 'E', 'R', ' ', 8,  0, 0, 0, 'Z', 'Q', '-', 'A', 'O', 'B', '0', '2',  // version text
-      'E', 'N', 'D', ' ', 0,  0, 0, 0};
+  const Bytes expected = {'Z', 'T', 'R', ' ', 2,  0, 0, 0, 1,   0,  // one sequence, no entries
+                          'A', 'N', 'I', 'M', 10, 0, 0, 0, 1,   64,  0,   64,  0,   1,   0,   0,
+                          4,   0,                                   // (64, 64), frame 0 for 4
+                          'G', 'R', 'P', ' ', 2,  0, 0, 0, 1,   0,  //
+                          '2', 'D', 'M', ' ', 1,  0, 0, 0, 1,       // 2-D mapping
+                          'L', 'I', 'N', 'K', 2,  0, 0, 0, 1,   0,  // no link
+                          'V', 'E', 'R', ' ', 8,  0, 0, 0, 'Z', 'Q', '-', 'A', 'O', 'B', '0', '2',  // version text
+                          'E', 'N', 'D', ' ', 0,  0, 0, 0};
   EXPECT_EQ(b, expected);
   EXPECT_FALSE(doc.IsModified());
   EXPECT_TRUE(doc.IsSaved());
@@ -204,9 +204,9 @@ TEST_F(AobTest, LinkIsStoredRelativeAndOpenedAfterLoading) {
   Bytes b = Saved(doc, "sub.aob");
   const std::string rel = "chars\\main.acg";
   std::string text(b.begin(), b.end());
-  EXPECT_NE(
-      text.find(std::string("LINK") + char(2 + rel.size()) + std::string(3, '\0') + '\x01' + char(rel.size()) + rel),
-      std::string::npos);
+  EXPECT_NE(text.find(std::string("LINK") + char(2 + rel.size()) + std::string(3, '\0') + '\x01' + char(rel.size()) +
+                      rel),
+            std::string::npos);
 
   CObjDoc back{link.Services()};
   ASSERT_TRUE(back.OnOpenDocument(dir + "/sub.aob"));

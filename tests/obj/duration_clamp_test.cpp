@@ -30,7 +30,7 @@ TEST(DurationClamp, LegacyNegativeDurationsBecomeOne) {
   ScopedScriptedPlatform platform;
   Bytes b(9232, 0);
   b[0] = 0x42;
-  b[1] = 0x80;    // one used cell in sequence 0
+  b[1] = 0x80;     // one used cell in sequence 0
   b[8192] = 0x90;  // duration -112 as the old tool's signed byte
   b[8193] = 0;
   b[8194] = 0x7F;

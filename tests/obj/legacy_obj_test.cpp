@@ -119,8 +119,9 @@ TEST_F(LegacyTest, LargeFilesOfBothSizesImportAlike) {
 TEST_F(LegacyTest, OtherSizesEmptyFilesAndMissingFilesFail) {
   CObjDoc doc{link.Services()};
   // Each refusal names the file it refused.
-  const std::pair<const char*, Bytes> refused[] = {
-      {"odd.obj", Bytes(9233, 0xFF)}, {"unused.obj", Bytes(9232, 0)}, {"nothing.obj", Bytes{}}};
+  const std::pair<const char*, Bytes> refused[] = {{"odd.obj", Bytes(9233, 0xFF)},
+                                                   {"unused.obj", Bytes(9232, 0)},
+                                                   {"nothing.obj", Bytes{}}};
   for (const auto& [name, bytes] : refused) {
     platform->ClearMessages();
     const std::string path = Write(name, bytes);

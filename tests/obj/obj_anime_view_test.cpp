@@ -140,10 +140,10 @@ TEST_F(AnimeViewTest, DraggingARangeMovesItWithinTheViewOrCopiesItWithCtrl) {
     std::vector<int> order;
     int current, anchor;
   };
-  for (const Case& c : {Case{0, DROPEFFECT_MOVE, 6, {0, 1, 4, 5, 2, 3}, 4, 5},
-                        Case{MK_CONTROL, DROPEFFECT_COPY, 6, {0, 1, 2, 3, 4, 5, 2, 3}, 6, 7},
-                        Case{0, DROPEFFECT_MOVE, 0, {2, 3, 0, 1, 4, 5}, 0, 1},
-                        Case{0, DROPEFFECT_MOVE, 3, {0, 1, 2, 3, 4, 5}, 2, 3}}) {
+  for (const Case& c :
+       {Case{0, DROPEFFECT_MOVE, 6, {0, 1, 4, 5, 2, 3}, 4, 5},
+        Case{MK_CONTROL, DROPEFFECT_COPY, 6, {0, 1, 2, 3, 4, 5, 2, 3}, 6, 7},
+        Case{0, DROPEFFECT_MOVE, 0, {2, 3, 0, 1, 4, 5}, 0, 1}, Case{0, DROPEFFECT_MOVE, 3, {0, 1, 2, 3, 4, 5}, 2, 3}}) {
     SetFrames({0, 1, 2, 3, 4, 5});
     AnimeWindow w(doc, &host);
     w.view->OnLButtonDown(0, At(2, 48));
@@ -225,17 +225,13 @@ TEST_F(AnimeViewTest, KeysFollowTheEditDirection) {
     bool horizontal;
     int key;
     unsigned flags;
-    int current, anchor;           // after the key, from current 1 = anchor 1
-    std::vector<int> sequences;    // of frames 0 to 2 (from 0, 1, 2)
+    int current, anchor;         // after the key, from current 1 = anchor 1
+    std::vector<int> sequences;  // of frames 0 to 2 (from 0, 1, 2)
   };
-  for (const Case& c : {Case{true, kKeyLeft, 0, 0, 0, {0, 1, 2}},
-                        Case{true, kKeyRight, MK_SHIFT, 2, 1, {0, 1, 2}},
-                        Case{true, kKeyUp, 0, 1, 1, {0, 0, 2}},
-                        Case{true, kKeyDown, 0, 1, 1, {0, 2, 2}},
-                        Case{false, kKeyUp, MK_SHIFT, 0, 1, {0, 1, 2}},
-                        Case{false, kKeyDown, 0, 2, 2, {0, 1, 2}},
-                        Case{false, kKeyLeft, 0, 1, 1, {0, 0, 2}},
-                        Case{false, kKeyRight, 0, 1, 1, {0, 2, 2}}}) {
+  for (const Case& c : {Case{true, kKeyLeft, 0, 0, 0, {0, 1, 2}}, Case{true, kKeyRight, MK_SHIFT, 2, 1, {0, 1, 2}},
+                        Case{true, kKeyUp, 0, 1, 1, {0, 0, 2}}, Case{true, kKeyDown, 0, 1, 1, {0, 2, 2}},
+                        Case{false, kKeyUp, MK_SHIFT, 0, 1, {0, 1, 2}}, Case{false, kKeyDown, 0, 2, 2, {0, 1, 2}},
+                        Case{false, kKeyLeft, 0, 1, 1, {0, 0, 2}}, Case{false, kKeyRight, 0, 1, 1, {0, 2, 2}}}) {
     host.options.horizontal = c.horizontal;
     SetFrames({0, 1, 2});
     AnimeWindow w(doc, &host);
@@ -418,10 +414,10 @@ TEST_F(AnimeViewTest, TheContextMenuIsTheWindowsCommandsWithTheirState) {
   std::vector<std::pair<std::string, bool>> items;
   for (const CMenuSpec& m : host.menus[0])
     if (!m.text.empty()) items.push_back({m.text, m.enabled});
-  const std::vector<std::pair<std::string, bool>> expected{
-      {"Add Animation", true},       {"Delete Animation", true},        {"Cu&t\tCtrl+X", false},
-      {"&Copy\tCtrl+C", false},      {"&Paste\tCtrl+V", false},         {"&Delete\tDel", false},
-      {"SelectAll(&L)\tCtrl+A", true}, {"Properties", true}};
+  const std::vector<std::pair<std::string, bool>> expected{{"Add Animation", true},         {"Delete Animation", true},
+                                                           {"Cu&t\tCtrl+X", false},         {"&Copy\tCtrl+C", false},
+                                                           {"&Paste\tCtrl+V", false},       {"&Delete\tDel", false},
+                                                           {"SelectAll(&L)\tCtrl+A", true}, {"Properties", true}};
   EXPECT_EQ(items, expected);
 
   // "Properties" runs the document's dialog with the open character files.

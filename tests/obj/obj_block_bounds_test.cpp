@@ -46,8 +46,8 @@ TEST_F(BlockBounds, PositionsFarOutsideLandOnTheSequenceEdge) {
   struct Case {
     const char* name;
     const char* format;
-    int32_t x, y;    // the record's position
-    CPoint point;    // where it is dropped
+    int32_t x, y;  // the record's position
+    CPoint point;  // where it is dropped
     int32_t wantX, wantY;
   };
   const Case cases[] = {
@@ -127,7 +127,9 @@ TEST_F(BlockBounds, MarkersNoWindowWritesAreRefused) {
     SCOPED_TRACE(c.name);
     CObjClipboard::Marker m{1, 1, 1, 1, 1};
     EXPECT_EQ(CObjClipboard::DecodeMarker(CObjClipboard::EncodeMarker(c.marker), m), c.ok);
-    if (c.ok) EXPECT_EQ(m.x, c.marker.x);
-    else EXPECT_EQ(m.x, 1);  // left alone
+    if (c.ok)
+      EXPECT_EQ(m.x, c.marker.x);
+    else
+      EXPECT_EQ(m.x, 1);  // left alone
   }
 }

@@ -55,8 +55,8 @@ TEST_F(ListViewTest, AClickSwitchesTheFirstEditorToTheCellUnderTheScrolledPoint)
     CPoint client;
     int cell;
   };
-  for (const Case& c : {Case{{120, 10}, 3}, Case{{5, 5}, 2}, Case{{111, 111}, 2}, Case{{112, 112}, 5},
-                        Case{{230, 10}, -1}}) {
+  for (const Case& c :
+       {Case{{120, 10}, 3}, Case{{5, 5}, 2}, Case{{111, 111}, 2}, Case{{112, 112}, 5}, Case{{230, 10}, -1}}) {
     EXPECT_EQ(view->CellAt(c.client), c.cell) << c.client.x << "," << c.client.y;
   }
   view->OnLButtonDown(0, CPoint(120, 10));
@@ -112,12 +112,10 @@ TEST_F(ListViewTest, PictureAreasForAutoAndFixedMagnification) {
     int magnification;
     CRect area;
   };
-  for (const Case& c : {Case{{0, 0, 8, 8}, 96, true, 2, {0, 0, 8, 8}},
-                        Case{{-8, -4, 24, 4}, 96, true, 2, {-8, -16, 24, 16}},
-                        Case{{}, 96, true, 2, {-24, -24, 24, 24}},
-                        Case{{-8, -4, 24, 4}, 96, false, 3, {-16, -16, 16, 16}},
-                        Case{{}, 100, false, 3, {-16, -16, 17, 17}},
-                        Case{{}, 32, false, 32, {0, 0, 1, 1}}}) {
+  for (const Case& c :
+       {Case{{0, 0, 8, 8}, 96, true, 2, {0, 0, 8, 8}}, Case{{-8, -4, 24, 4}, 96, true, 2, {-8, -16, 24, 16}},
+        Case{{}, 96, true, 2, {-24, -24, 24, 24}}, Case{{-8, -4, 24, 4}, 96, false, 3, {-16, -16, 16, 16}},
+        Case{{}, 100, false, 3, {-16, -16, 17, 17}}, Case{{}, 32, false, 32, {0, 0, 1, 1}}}) {
     const CRect a = CObjListView::PictureArea(c.unionBox, c.size, c.autoMagnify, c.magnification);
     EXPECT_EQ(a.left, c.area.left) << c.size << c.autoMagnify << c.magnification;
     EXPECT_EQ(a.top, c.area.top);
@@ -169,7 +167,7 @@ TEST_F(ListViewTest, AnimationPicturesFitTheSequencesOfTheAnimation) {
   doc.AddSequence();
   doc.AppendEntry(0, Entry(0, 0, 0), 0, 0);
   doc.AppendEntry(1, Entry(0, 8, 8, 1, 1), 0, 0);  // 16 x 16 at (8, 8)
-  doc.AppendEntry(2, Entry(0, -64, -64), 0, 0);     // not in the animation
+  doc.AppendEntry(2, Entry(0, -64, -64), 0, 0);    // not in the animation
   doc.Animes()[0].frames = {AnimeFrame{0, 4}, AnimeFrame{1, 4}};
   FakeAnimeHost animeHost;
   AnimeWindow w(doc, &animeHost);
@@ -206,9 +204,9 @@ TEST_F(ListViewTest, TitlesAndTheAutomaticArrangement) {
     bool horizontal;
     CRect rect;
   };
-  for (const Case& c : {Case{{1000, 800}, 96, false, {300, 400, 1000, 800}},
-                        Case{{1000, 800}, 96, true, {300, 578, 1000, 800}},
-                        Case{{640, 480}, 256, true, {192, 450, 640, 480}}}) {
+  for (const Case& c :
+       {Case{{1000, 800}, 96, false, {300, 400, 1000, 800}}, Case{{1000, 800}, 96, true, {300, 578, 1000, 800}},
+        Case{{640, 480}, 256, true, {192, 450, 640, 480}}}) {
     const CRect r = CObjListChildFrm::ArrangedRect(c.client, c.size, c.horizontal);
     EXPECT_EQ(r.left, c.rect.left) << c.size << c.horizontal;
     EXPECT_EQ(r.top, c.rect.top) << c.size << c.horizontal;

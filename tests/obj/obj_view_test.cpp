@@ -146,11 +146,11 @@ TEST_F(ObjViewTest, SizeCommandsKeepAnEightDotSideAtMostSixteenTheOtherWay) {
     int wantW, wantH;  // dots after
   };
   const Case cases[] = {
-      {0, 0, kCmdObjVerticalSize8 + 2, 16, 32},   // Vertical Size 32 on 8 x 8
-      {2, 2, kCmdObjHorizontalSize8, 8, 16},      // Horizontal Size 8 on 32 x 32
-      {2, 0, kCmdObjVerticalSize8, 16, 8},        // height 8 on 32 x 8
+      {0, 0, kCmdObjVerticalSize8 + 2, 16, 32},    // Vertical Size 32 on 8 x 8
+      {2, 2, kCmdObjHorizontalSize8, 8, 16},       // Horizontal Size 8 on 32 x 32
+      {2, 0, kCmdObjVerticalSize8, 16, 8},         // height 8 on 32 x 8
       {0, 0, kCmdObjHorizontalSize8 + 3, 64, 16},  // width 64 on 8 x 8
-      {3, 3, kCmdObjVerticalSize8 + 1, 64, 16},   // plain height change
+      {3, 3, kCmdObjVerticalSize8 + 1, 64, 16},    // plain height change
       {1, 1, kCmdObjHorizontalSize8 + 2, 32, 16},  // plain width change
   };
   for (const Case& c : cases) {
@@ -254,11 +254,20 @@ TEST_F(ObjViewTest, UpdateRulesFollowTheSelectionZoomAndGrid) {
   doc.AppendEntry(0, Entry(1, 8, 0), 0, 0);
   Unselect(doc);
   EditorFrame ed(doc, host);
-  const int needSelection[] = {kCmdObjFlipVertical,   kCmdObjFlipHorizontalCentre, kCmdObjCopyFlipVertical,
-                               kCmdObjPalette0 + 3,   kCmdObjVerticalSize8 + 1,    kCmdObjHorizontalSize8,
-                               kCmdObj4Bit,           kCmdObjMosaicOn,             kCmdObjModeWindow,
-                               kCmdObjRotationOn,     kCmdObjDoubleOff,            kCmdObjRotationParam0 + 7,
-                               kCmdObjDelete,         ID_EDIT_COPY};
+  const int needSelection[] = {kCmdObjFlipVertical,
+                               kCmdObjFlipHorizontalCentre,
+                               kCmdObjCopyFlipVertical,
+                               kCmdObjPalette0 + 3,
+                               kCmdObjVerticalSize8 + 1,
+                               kCmdObjHorizontalSize8,
+                               kCmdObj4Bit,
+                               kCmdObjMosaicOn,
+                               kCmdObjModeWindow,
+                               kCmdObjRotationOn,
+                               kCmdObjDoubleOff,
+                               kCmdObjRotationParam0 + 7,
+                               kCmdObjDelete,
+                               ID_EDIT_COPY};
   const int always[] = {kCmdObjAddSequence, kCmdObjDeleteSequence, kCmdObjZoomTool, kCmdObjChangePalette,
                         kCmdObjGrid,        kCmdObjZoomIn,         kCmdObjZoomOut,  kCmdObjWindow};
   for (int id : needSelection) EXPECT_FALSE(ed.Update(id).Enabled()) << id;

@@ -13,8 +13,8 @@
 #include "framework/CScriptedPlatform.h"
 #include "palette/CDclTypeDoc.h"
 #include "palette/CPaletteBarModel.h"
-#include "palette/PaletteServices.h"
 #include "palette/PaletteFile.h"
+#include "palette/PaletteServices.h"
 #include "support/PaletteTemplate.h"
 #include "support/TempFolder.h"
 
@@ -43,7 +43,9 @@ struct RecordingLink : IPaletteServices, IDocumentEvents {
 class PaletteFixture : public ::testing::Test {
 protected:
   PaletteFixture()
-      : tpl(kPaletteTemplateId, kPaletteDocString, [this] { return std::make_unique<CDclTypeDoc>(link.Services()); }, nullptr, nullptr),
+      : tpl(
+            kPaletteTemplateId, kPaletteDocString, [this] { return std::make_unique<CDclTypeDoc>(link.Services()); },
+            nullptr, nullptr),
         dir(temp.Dir().string()) {
     SetPaletteBar(&bar);
     bar.SetServices(link.Services());

@@ -18,9 +18,8 @@ TEST(ColorModel, ExpandColorWorkedValues) {
     HardwareColor word;
     Rgb rgb;
   } cases[] = {
-      {0x7FFF, {255, 251, 255}}, {0xFFFF, {255, 255, 255}}, {0x001F, {255, 0, 0}},
-      {0x03E0, {0, 251, 0}},     {0x7C00, {0, 0, 255}},     {0x8000, {0, 4, 0}},
-      {0x4210, {132, 130, 132}}, {0x1234, {165, 138, 33}},
+      {0x7FFF, {255, 251, 255}}, {0xFFFF, {255, 255, 255}}, {0x001F, {255, 0, 0}},     {0x03E0, {0, 251, 0}},
+      {0x7C00, {0, 0, 255}},     {0x8000, {0, 4, 0}},       {0x4210, {132, 130, 132}}, {0x1234, {165, 138, 33}},
   };
   for (const auto& c : cases) {
     PaletteColor p = ExpandColor(c.word);
@@ -44,8 +43,7 @@ TEST(ColorModel, GreenBitTwoIsTheFlagWhateverMadeTheColour) {
   EXPECT_EQ(PackColor(MakePaletteColor(0, 4, 0)), 0x8000);
   EXPECT_EQ(PackColor(MakePaletteColor(255, 255, 255)), 0xFFFF);
   EXPECT_EQ(PackColor(MakePaletteColor(255, 251, 255)), 0x7FFF);
-  for (PaletteColor c : {0xFFFFFFu, 0x000400u, 0x12345Fu})
-    EXPECT_EQ(PackColor15(c) & 0x8000, 0) << std::hex << c;
+  for (PaletteColor c : {0xFFFFFFu, 0x000400u, 0x12345Fu}) EXPECT_EQ(PackColor15(c) & 0x8000, 0) << std::hex << c;
 }
 
 TEST(ColorModel, ColourTableFormSwapsRedAndBlue) {

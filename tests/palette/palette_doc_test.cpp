@@ -319,8 +319,8 @@ TEST_F(PaletteDocs, RearrangeManually) {
     EXPECT_EQ(dlg.Titles(), (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_TRUE(dlg.Move(2, 0));
     EXPECT_FALSE(dlg.Move(3, 0));
-    platform->QueueAnswer(IDOK);  // "Palette Delete ?"
-    EXPECT_TRUE(dlg.DeleteAt(1));   // "one", through the delete command
+    platform->QueueAnswer(IDOK);   // "Palette Delete ?"
+    EXPECT_TRUE(dlg.DeleteAt(1));  // "one", through the delete command
     EXPECT_EQ(dlg.Titles(), (std::vector<std::string>{"three", "two"}));
   });
   EXPECT_TRUE(bar.RearrangeManually());

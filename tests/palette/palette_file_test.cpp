@@ -34,13 +34,15 @@ TEST_F(PaletteFiles, A512ByteDclOpensUnderTheAclName) {
 
 TEST_F(PaletteFiles, ShortAndOverLongFiles) {
   // 511 bytes: the default palette, and success.
-  std::string shortFile = WriteWords("short.acl", 255, [](size_t) { return 0x001F; }, 1);
+  std::string shortFile = WriteWords(
+      "short.acl", 255, [](size_t) { return 0x001F; }, 1);
   CDclTypeDoc* s = Open(shortFile);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->Colors(), Defaults());
   EXPECT_EQ(s->GetPathName(), shortFile);
   // More than 512 bytes: the first 512 count.
-  std::string longFile = WriteWords("long.acl", 256, [](size_t) { return 0x7C00; }, 300);
+  std::string longFile = WriteWords(
+      "long.acl", 256, [](size_t) { return 0x7C00; }, 300);
   CDclTypeDoc* l = Open(longFile);
   ASSERT_NE(l, nullptr);
   EXPECT_EQ(l->Color(255), MakePaletteColor(0, 0, 255));
@@ -70,7 +72,8 @@ TEST_F(PaletteFiles, MissingAndUnreadableFilesAreRefused) {
 }
 
 TEST_F(PaletteFiles, ColImport) {
-  std::string col = WriteWords("game.COL", 256, [](size_t i) { return i == 0 ? 0x001F : 0x03E0; }, 64);
+  std::string col = WriteWords(
+      "game.COL", 256, [](size_t i) { return i == 0 ? 0x001F : 0x03E0; }, 64);
   Bytes before;
   ASSERT_EQ(ReadWholeFile(col, before), ReadResult::Ok);
   CDclTypeDoc* doc = Open(col);

@@ -114,12 +114,12 @@ TEST_F(StoredPalettes, IncompleteSectionsAreSkippedAndTheFirstNamelessOneEnds) {
 
 TEST_F(StoredPalettes, ShortRowsAndBadHexadecimal) {
   WriteSection(0, Path("p.acl"), 0x40);
-  S().WriteString("ColorPalette0", "Palette2", "ff 0x00ff00 ABC");        // three numbers
-  S().WriteString("ColorPalette0", "Palette3", "1 2 zz 4");                // stops at "zz"
-  S().WriteString("ColorPalette0", "Palette4", "123456789 5");             // over 32 bits
-  S().WriteString("ColorPalette0", "Palette5", "ff123456");                // top byte dropped
-  S().WriteString("ColorPalette0", "Palette6", "\t1   2\t3");              // any blanks
-  S().WriteString("ColorPalette0", "PaletteFlag", "x 0 0");                // no number: not modified
+  S().WriteString("ColorPalette0", "Palette2", "ff 0x00ff00 ABC");  // three numbers
+  S().WriteString("ColorPalette0", "Palette3", "1 2 zz 4");         // stops at "zz"
+  S().WriteString("ColorPalette0", "Palette4", "123456789 5");      // over 32 bits
+  S().WriteString("ColorPalette0", "Palette5", "ff123456");         // top byte dropped
+  S().WriteString("ColorPalette0", "Palette6", "\t1   2\t3");       // any blanks
+  S().WriteString("ColorPalette0", "PaletteFlag", "x 0 0");         // no number: not modified
   ASSERT_EQ(RestoreAllPalettes(), 1);
   CDclTypeDoc* d = bar.At(0);
   PaletteSet def;

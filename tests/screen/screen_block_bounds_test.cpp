@@ -56,16 +56,25 @@ TEST_F(ScreenBlockBounds, FarDropsAndPastesLandOnTheMapEdge) {
   struct Case {
     const char* name;
     bool drop;
-    CPoint at;       // map pixel for a drop, cell for a paste
+    CPoint at;  // map pixel for a drop, cell for a paste
     CadRect rect;
     PixelRect want;
   };
   const Case cases[] = {
-      {"drop far right and down", true, CPoint(INT32_MAX, INT32_MAX), {1 << 20, 1 << 20, 23, 15, 1},
+      {"drop far right and down",
+       true,
+       CPoint(INT32_MAX, INT32_MAX),
+       {1 << 20, 1 << 20, 23, 15, 1},
        PixelRect(last, last, last + w - 1, last + h - 1)},
-      {"drop far left and up", true, CPoint(INT32_MIN, INT32_MIN), {-(1 << 20), -(1 << 20), 23, 15, 1},
+      {"drop far left and up",
+       true,
+       CPoint(INT32_MIN, INT32_MIN),
+       {-(1 << 20), -(1 << 20), 23, 15, 1},
        PixelRect(1 - w, 1 - h, 0, 0)},
-      {"paste at a huge cell", false, CPoint(INT32_MAX, -INT32_MAX), {0, 0, 23, 15, 1},
+      {"paste at a huge cell",
+       false,
+       CPoint(INT32_MAX, -INT32_MAX),
+       {0, 0, 23, 15, 1},
        PixelRect(last, 1 - h, last + w - 1, 0)},
       {"an ordinary drop keeps its place", true, CPoint(83, 45), {-3, -5, 23, 15, 1}, PixelRect(10, 5, 12, 6)},
   };

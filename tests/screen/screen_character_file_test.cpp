@@ -114,7 +114,8 @@ TEST(ScreenCharacterFile, TheScreenFollowsEveryChangeOfItsCharacterFile) {
        false, 3},
       // The characters keep their numbers: nothing changes on the screen.
       {"8x16 mode", [](CCadDoc& d, Broadcasts&) { d.OnCommand(ID_CAD_8X16); }, false},
-      {"one character", [](CCadDoc& d, Broadcasts& app) {
+      {"one character",
+       [](CCadDoc& d, Broadcasts& app) {
          app.colour = 9;
          d.ToolAction(app.Stroke(CadToolAction::kPenDot, CPoint(8 * 20 + 3, 8 * 25 + 3)));
          d.Checkpoint();

@@ -80,7 +80,7 @@ TEST_F(ScreenEdit, TiledTwoByTwoBlockCommittedToWidthFive) {
   doc.SetCell(1, 1, Cell(0xD));
   doc.Lift(PixelRect(0, 0, 1, 1));
   doc.BeginResize();
-  doc.ResizeFloating(5, CPoint(4, 0));  // right edge to column 4
+  doc.ResizeFloating(5, CPoint(4, 0));   // right edge to column 4
   doc.ResizeFloating(6, CPoint(0, -3));  // the bottom edge never passes the top one
   EXPECT_EQ(doc.Floating()->target, PixelRect(0, 0, 4, 0));
   doc.ResizeFloating(6, CPoint(0, 1));
@@ -316,7 +316,7 @@ TEST_F(ScreenEdit, RenumberingTogglesFlipsAndRenumbersEachCellOnce) {
   const std::vector<std::pair<int, int>> pairs = {{5, 9 | 0x2000}, {9, 12 | 0x4000}};
   EXPECT_FALSE(doc.RenumberCharacters("/work/other.acg", pairs));
   ASSERT_TRUE(doc.RenumberCharacters("/WORK/C.ACG", pairs));
-  EXPECT_EQ(doc.Cell(0, 0), Cell(9, 0, true, false));   // not renumbered again by (9, 12)
+  EXPECT_EQ(doc.Cell(0, 0), Cell(9, 0, true, false));  // not renumbered again by (9, 12)
   EXPECT_EQ(doc.Cell(1, 0), Cell(12, 0, true, true));
   EXPECT_EQ(doc.Cell(2, 0), Cell(7));
   EXPECT_EQ(doc.ClearCode(), Cell(9, 0, true, false));
@@ -402,9 +402,14 @@ TEST_F(ScreenEdit, LiveUpdatesSplitAboveTheLimitAndGoToTheTarget) {
 }
 
 TEST_F(ScreenEdit, MapSizeInScreenBlocks) {
-  struct Case { int w, h; bool rotation; int bitMode; int blocks; };
-  const Case cases[] = {{64, 64, false, 2, 4}, {32, 32, false, 2, 1}, {64, 32, false, 3, 2},
-                        {128, 128, true, 3, 8}, {64, 64, true, 3, 2}, {16, 16, true, 3, 1}};
+  struct Case {
+    int w, h;
+    bool rotation;
+    int bitMode;
+    int blocks;
+  };
+  const Case cases[] = {{64, 64, false, 2, 4},  {32, 32, false, 2, 1}, {64, 32, false, 3, 2},
+                        {128, 128, true, 3, 8}, {64, 64, true, 3, 2},  {16, 16, true, 3, 1}};
   for (const Case& c : cases) {
     ASSERT_TRUE(doc.SetModes(c.w, c.h, c.rotation, c.bitMode));
     EXPECT_EQ(doc.PreviewBlockCount(), c.blocks) << c.w << "x" << c.h;

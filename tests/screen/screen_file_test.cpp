@@ -29,8 +29,8 @@ struct ScreenFiles : ::testing::Test {
   }
 
   // A hand-built file: map bytes, then the chunks given, then MODE, VER and END.
-  static Bytes Build(const Bytes& map, const std::vector<std::pair<std::string, Bytes>>& chunks,
-                     const uint8_t mode[4], const std::string& version = "ZQ-ASC03") {
+  static Bytes Build(const Bytes& map, const std::vector<std::pair<std::string, Bytes>>& chunks, const uint8_t mode[4],
+                     const std::string& version = "ZQ-ASC03") {
     Bytes out = map;
     ChunkWriter w(out);
     for (const auto& [tag, data] : chunks) w.Write(tag, data);
@@ -94,7 +94,11 @@ TEST_F(ScreenFiles, SixteenSquareRotationScreenSizes) {
 }
 
 TEST_F(ScreenFiles, SaveOpenRoundTripOfEveryMode) {
-  struct Mode { int w, h; bool rotation; int bitMode; };
+  struct Mode {
+    int w, h;
+    bool rotation;
+    int bitMode;
+  };
   const Mode modes[] = {{32, 32, false, 2}, {64, 32, false, 3}, {32, 64, false, 2}, {64, 64, false, 3},
                         {16, 16, true, 3},  {32, 32, true, 3},  {64, 64, true, 3},  {128, 128, true, 3}};
   for (const Mode& m : modes) {
@@ -103,7 +107,8 @@ TEST_F(ScreenFiles, SaveOpenRoundTripOfEveryMode) {
     ASSERT_TRUE(doc.SetModes(m.w, m.h, m.rotation, m.bitMode));
     for (int i = 0; i < m.w * m.h; i += 7) {
       const int ch = (i * 37) % (m.rotation ? 256 : 1024);
-      doc.SetCell(i % m.w, i / m.w, Cell(ch, m.rotation ? 0 : i % 16, !m.rotation && i % 3 == 0, !m.rotation && i % 5 == 0));
+      doc.SetCell(i % m.w, i / m.w,
+                  Cell(ch, m.rotation ? 0 : i % 16, !m.rotation && i % 3 == 0, !m.rotation && i % 5 == 0));
     }
     doc.SetClearCode(Cell(0x2C5, 11, true, false));
     const std::string path = dir + "/round.asc";
@@ -136,7 +141,10 @@ TEST_F(ScreenFiles, OlderVersionsPlaceEntriesByTheirOrder) {
   const int maskBit = (5 + 64) * 32 + (40 - 32);  // version 2 strip order of cell (40, 5)
   mask[maskBit / 8] |= uint8_t(1 << (maskBit % 8));
   const uint8_t mode[4] = {64, 64, 0, 2};
-  struct Case { const char* version; int expected40x5; };
+  struct Case {
+    const char* version;
+    int expected40x5;
+  };
   const Case cases[] = {{"ZQ-ASC01", 5 * 64 + 40}, {"ZQ-ASC02", (5 + 64) * 32 + 8}, {"ZQ-ASC03", 1024 + 5 * 32 + 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
@@ -151,7 +159,11 @@ TEST_F(ScreenFiles, OlderVersionsPlaceEntriesByTheirOrder) {
 TEST_F(ScreenFiles, RefusedFilesLeaveNothingBehind) {
   const uint8_t good[4] = {32, 32, 0, 2};
   const Bytes map(2048, 0);
-  struct Case { const char* name; Bytes bytes; const char* message; };
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    const char* message;
+  };
   const uint8_t wide[4] = {48, 32, 0, 2}, text16[4] = {16, 16, 0, 2}, oblong[4] = {32, 64, 1, 3},
                 rot4[4] = {32, 32, 1, 2}, rot2[4] = {32, 32, 2, 3}, bits[4] = {32, 32, 0, 4};
   Bytes noEnd = Build(map, {}, good);
@@ -199,7 +211,8 @@ TEST_F(ScreenFiles, OversizedAndShortChunksAreClipped) {
   Bytes longLink(300, 'a');
   longLink.push_back(0);
   CScrDoc doc{link.Services()};
-  ASSERT_TRUE(doc.ReadScreenFile(Write("c.asc", Build(map, {{"CLRF", clrf}, {"LINK", longLink}, {"CLRC", clrc}}, mode))));
+  ASSERT_TRUE(
+      doc.ReadScreenFile(Write("c.asc", Build(map, {{"CLRF", clrf}, {"LINK", longLink}, {"CLRC", clrc}}, mode))));
   for (int x = 0; x < 8; ++x) EXPECT_TRUE(doc.Cell(x, 0).clear);
   EXPECT_FALSE(doc.Cell(8, 0).clear);
   EXPECT_FALSE(doc.Cell(0, 1).clear);

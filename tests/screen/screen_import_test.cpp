@@ -86,8 +86,9 @@ TEST_F(ScrImport, ShortFilesLeaveTheirMissingCellsClear) {
 }
 
 TEST_F(ScrImport, ReadScrFileCommandMakesALinkedScreen) {
-  CDocTemplate tpl(222, "ZQ-ZTR-CHARACTER\nScreen\nScreen\nScreenFile (*.asc)\n.asc\nZQ-ZTR-CAD.ASC\nZQ-ZTR-CAD ASC",
-                   [this] { return std::make_unique<CScrDoc>(link.Services()); }, nullptr, nullptr);
+  CDocTemplate tpl(
+      222, "ZQ-ZTR-CHARACTER\nScreen\nScreen\nScreenFile (*.asc)\n.asc\nZQ-ZTR-CAD.ASC\nZQ-ZTR-CAD ASC",
+      [this] { return std::make_unique<CScrDoc>(link.Services()); }, nullptr, nullptr);
   link.AddCharacters(dir + "/one.acg");
   link.AddCharacters(dir + "/two.acg");
   const std::string path = WriteScr("b.scr", {{5, 9}});

@@ -84,7 +84,7 @@ TEST_F(ScreenModel, FourBitCellsDrawWithTheirPaletteAndFlips) {
 
 TEST_F(ScreenModel, EightBitTextScreenDrawsTwoSlotsAsOneCharacter) {
   CCadDoc& chars = link.AddCharacters(kChars, 3);  // columns 0-15 are 8-bit: slots 0, 2, 4, ...
-  Paint(chars, 5, 0, 0x90);                         // slots 10 and 11
+  Paint(chars, 5, 0, 0x90);                        // slots 10 and 11
   ASSERT_TRUE(doc.SetModes(32, 32, false, 3));
   doc.SetLinkPath(0, kChars);
   doc.SetCell(0, 0, CellOf(5, 3));
@@ -147,8 +147,8 @@ TEST_F(ScreenModel, ClearCodeChangeRedrawsOnlyClearCells) {
   doc.SetLinkPath(0, kChars);
   doc.SetCell(0, 0, CellOf(0, 1));
   doc.SetClearCode(CellOf(7, 3));
-  EXPECT_EQ(Px(8, 0), 0x34);          // clear cell (1, 0) shows character 7 in palette 3
-  EXPECT_EQ(Px(0, 0), 0x10);          // the set cell is unchanged
+  EXPECT_EQ(Px(8, 0), 0x34);  // clear cell (1, 0) shows character 7 in palette 3
+  EXPECT_EQ(Px(0, 0), 0x10);  // the set cell is unchanged
   EXPECT_EQ(doc.Map().Presence(1, 0), 1);
 }
 

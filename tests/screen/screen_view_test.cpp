@@ -283,15 +283,15 @@ TEST_F(ScreenView, PaintsThePictureGridRegionAndBackground) {
   const int c = 24;  // zoom 3
   CSurface s = Paint(CRect(0, 0, 32 * c + 40, 32 * c + 20));
   auto at = [&](int x, int y) { return PixelToColorRef(s.Pixel(x, y)); };
-  EXPECT_EQ(at(c + 5, c + 5), RGB(200, 100, 50));        // cell (1, 1), palette 2 colour 5
-  EXPECT_EQ(at(0, 5), RGB(0, 255, 0));                   // line 0: thick
-  EXPECT_EQ(at(c, 5), RGB(0, 128, 0));                   // line 1: thin
-  EXPECT_EQ(at(8 * c, 5 * c + 3), RGB(0, 255, 0));       // line 8: thick
-  EXPECT_EQ(at(32 * c, 5), RGB(0, 255, 0));              // the map's last edge
-  EXPECT_EQ(at(32 * c + 10, 5), RGB(1, 2, 3));           // beyond the map
+  EXPECT_EQ(at(c + 5, c + 5), RGB(200, 100, 50));   // cell (1, 1), palette 2 colour 5
+  EXPECT_EQ(at(0, 5), RGB(0, 255, 0));              // line 0: thick
+  EXPECT_EQ(at(c, 5), RGB(0, 128, 0));              // line 1: thin
+  EXPECT_EQ(at(8 * c, 5 * c + 3), RGB(0, 255, 0));  // line 8: thick
+  EXPECT_EQ(at(32 * c, 5), RGB(0, 255, 0));         // the map's last edge
+  EXPECT_EQ(at(32 * c + 10, 5), RGB(1, 2, 3));      // beyond the map
   EXPECT_EQ(at(5, 32 * c + 10), RGB(1, 2, 3));
-  EXPECT_EQ(at(2 * c + 3, c), RGB(9, 9, 9));             // the region's top edge
-  EXPECT_EQ(at(32 * c, 10 * c + 3), RGB(9, 9, 9));       // its right edge, column 32
+  EXPECT_EQ(at(2 * c + 3, c), RGB(9, 9, 9));        // the region's top edge
+  EXPECT_EQ(at(32 * c, 10 * c + 3), RGB(9, 9, 9));  // its right edge, column 32
   // Grid off: only the right and bottom edge of the map, in the button face colour.
   view.SetGrid(false);
   s = Paint(CRect(0, 0, 32 * c + 40, 32 * c + 20));

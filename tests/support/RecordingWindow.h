@@ -20,8 +20,10 @@ struct RecordingWindow : IViewHost {
 
   void Invalidate(const CRect* r) override {
     ++invalidations;
-    if (r) invalidated.push_back(*r);
-    else ++all;
+    if (r)
+      invalidated.push_back(*r);
+    else
+      ++all;
   }
   CSize ClientSize() const override { return client; }
   void ScrollStateChanged() override {}

@@ -32,7 +32,8 @@ public:
   std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
   std::string Put(const std::string& name, const Bytes& data) const {
     std::string path = PathOf(name);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
     return path;
   }
   Bytes Get(const std::string& path) const {

@@ -20,13 +20,11 @@ Bytes CColorDragBlock::ToBytes() const {
 bool CColorDragBlock::FromBytes(const Bytes& data, CColorDragBlock& out) {
   ByteReader in(data);
   uint32_t src = 0, mode = 0, gc = 0, gr = 0, w = 0, h = 0;
-  if (!in.U32(src) || !in.U32(mode) || !in.U32(gc) || !in.U32(gr) || !in.U32(w) || !in.U32(h))
-    return false;
+  if (!in.U32(src) || !in.U32(mode) || !in.U32(gc) || !in.U32(gr) || !in.U32(w) || !in.U32(h)) return false;
   if (mode > 1) return false;
   const int32_t width = int32_t(w), height = int32_t(h);
   if (width <= 0 || height <= 0) return false;
-  if (int32_t(gc) < 0 || int32_t(gc) >= width || int32_t(gr) < 0 || int32_t(gr) >= height)
-    return false;
+  if (int32_t(gc) < 0 || int32_t(gc) >= width || int32_t(gr) < 0 || int32_t(gr) >= height) return false;
   CColorDragBlock parsed;
   if (!CColorBlock::ReadCells(in, width, height, parsed.block)) return false;
   parsed.source = src;

@@ -13,7 +13,7 @@ namespace zq {
 
 class CColorDragBlock {
 public:
-  uint32_t source = 0;   // identity of the control the drag came from
+  uint32_t source = 0;  // identity of the control the drag came from
   int32_t selectMode = 0;
   int32_t grabColumn = 0;
   int32_t grabRow = 0;

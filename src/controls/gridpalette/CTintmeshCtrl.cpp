@@ -61,9 +61,7 @@ COLORREF Brighten(COLORREF c) {
 
 COLORREF Halve(COLORREF c) { return RGB(GetRValue(c) / 2, GetGValue(c) / 2, GetBValue(c) / 2); }
 
-int Luminance(COLORREF c) {
-  return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000;
-}
+int Luminance(COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000; }
 
 std::string Hex(int n, bool twoDigits) {
   char buf[16];
@@ -72,15 +70,12 @@ std::string Hex(int n, bool twoDigits) {
 }
 
 bool IsRowStrip(int hit) {
-  return hit == kHitLeftMarker || hit == kHitRightMarker || hit == kHitLeftLabel ||
-         hit == kHitRightLabel;
+  return hit == kHitLeftMarker || hit == kHitRightMarker || hit == kHitLeftLabel || hit == kHitRightLabel;
 }
 
 }  // namespace
 
-CTintmeshCtrl::CTintmeshCtrl() : m_site(&CTintmeshSite::Default()), m_identity(NewIdentity()) {
-  RecalcLayout();
-}
+CTintmeshCtrl::CTintmeshCtrl() : m_site(&CTintmeshSite::Default()), m_identity(NewIdentity()) { RecalcLayout(); }
 
 CTintmeshCtrl::~CTintmeshCtrl() {
   StopTimer();
@@ -166,9 +161,7 @@ void CTintmeshCtrl::SetPalette(int16_t i, int32_t col) {
   m_colors[size_t(i)] = uint32_t(col);
 }
 
-int32_t CTintmeshCtrl::GetWindowsPalette(int16_t i) const {
-  return ValidIndex(i) ? int32_t(m_display[size_t(i)]) : 0;
-}
+int32_t CTintmeshCtrl::GetWindowsPalette(int16_t i) const { return ValidIndex(i) ? int32_t(m_display[size_t(i)]) : 0; }
 
 void CTintmeshCtrl::SetWindowsPalette(int16_t i, int32_t colour) {
   if (!ValidIndex(i)) return;
@@ -257,8 +250,7 @@ bool CTintmeshCtrl::GetSelections(int16_t& left, int16_t& top, int16_t& right, i
 
 bool CTintmeshCtrl::InSelection(int index) const {
   if (!HasSelection()) return false;
-  if (m_selectMode == 1)
-    return index >= std::min(m_selStart, m_selEnd) && index <= std::max(m_selStart, m_selEnd);
+  if (m_selectMode == 1) return index >= std::min(m_selStart, m_selEnd) && index <= std::max(m_selStart, m_selEnd);
   int l, t, r, b, c, w;
   if (!SelectionRect(l, t, r, b) || !CellOf(index, c, w)) return false;
   return c >= l && c <= r && w >= t && w <= b;
@@ -411,8 +403,8 @@ void CTintmeshCtrl::RecalcLayout() {
   const int bottomLabel = (s & kStyleBottomLabels) ? L.labelHeight : 0;
   const int bw = kBorderWidth;
 
-  L.cells = CRect(leftLabel + leftMarker + bw, topLabel + topMarker + bw,
-                  w - rightMarker - rightLabel - bw, h - bottomMarker - bottomLabel - bw);
+  L.cells = CRect(leftLabel + leftMarker + bw, topLabel + topMarker + bw, w - rightMarker - rightLabel - bw,
+                  h - bottomMarker - bottomLabel - bw);
   if (L.cells.IsEmpty()) L.cells = CRect(L.cells.left, L.cells.top, L.cells.left, L.cells.top);
   L.frame = L.cells;
   L.frame.Inflate(bw);
@@ -429,7 +421,8 @@ void CTintmeshCtrl::RecalcLayout() {
   strip(kHitRightMarker, CRect(L.frame.right, top, L.frame.right + rightMarker, bottom));
   strip(kHitRightLabel, CRect(L.frame.right + rightMarker, top, L.frame.right + rightMarker + rightLabel, bottom));
   strip(kHitBottomMarker, CRect(left, L.frame.bottom, right, L.frame.bottom + bottomMarker));
-  strip(kHitBottomLabel, CRect(left, L.frame.bottom + bottomMarker, right, L.frame.bottom + bottomMarker + bottomLabel));
+  strip(kHitBottomLabel,
+        CRect(left, L.frame.bottom + bottomMarker, right, L.frame.bottom + bottomMarker + bottomLabel));
 
   L.labelFont.face = L.labelHeight <= 6 ? "Small Fonts" : "Arial";
   L.labelFont.points = 0.64 * L.labelHeight;
@@ -592,8 +585,10 @@ bool CTintmeshCtrl::MoveCursorByMarker(int hit, int rowOrColumn) {
     column = std::clamp(column, 0, m_columns - 1);
     row = std::clamp(row, 0, m_rows - 1);
   }
-  if (IsRowStrip(hit)) row = std::clamp(rowOrColumn, 0, m_rows - 1);
-  else column = std::clamp(rowOrColumn, 0, m_columns - 1);
+  if (IsRowStrip(hit))
+    row = std::clamp(rowOrColumn, 0, m_rows - 1);
+  else
+    column = std::clamp(rowOrColumn, 0, m_columns - 1);
   const int idx = IndexOf(column, row);
   if (!ValidIndex(idx) || idx == m_cursor[0]) return false;
   m_cursor[0] = int16_t(idx);
@@ -668,8 +663,7 @@ void CTintmeshCtrl::OnMouseMove(unsigned flags, CPoint p) {
       break;
     }
     case Press::Pending:
-      if (std::abs(p.x - m_pressPoint.x) > m_dragThreshold ||
-          std::abs(p.y - m_pressPoint.y) > m_dragThreshold)
+      if (std::abs(p.x - m_pressPoint.x) > m_dragThreshold || std::abs(p.y - m_pressPoint.y) > m_dragThreshold)
         StartDrag();
       break;
     case Press::Mark: {
@@ -683,12 +677,10 @@ void CTintmeshCtrl::OnMouseMove(unsigned flags, CPoint p) {
     }
     case Press::Marker: {
       const int rc = IsRowStrip(m_markerHit) ? RowAtY(p.y) : ColumnAtX(p.x);
-      if (MoveCursorByMarker(m_markerHit, rc) && m_events)
-        m_events->ThumbMove(int16_t(m_markerHit), m_cursor[0]);
+      if (MoveCursorByMarker(m_markerHit, rc) && m_events) m_events->ThumbMove(int16_t(m_markerHit), m_cursor[0]);
       break;
     }
-    case Press::None:
-      break;
+    case Press::None: break;
   }
 }
 
@@ -788,8 +780,7 @@ void CTintmeshCtrl::RestoreKept() {
 }
 
 CPoint CTintmeshCtrl::DropTarget(const CColorDragBlock& d, CPoint p) const {
-  return CPoint(ClampCoord(int64_t(ColumnAtX(p.x)) - d.grabColumn),
-                ClampCoord(int64_t(RowAtY(p.y)) - d.grabRow));
+  return CPoint(ClampCoord(int64_t(ColumnAtX(p.x)) - d.grabColumn), ClampCoord(int64_t(RowAtY(p.y)) - d.grabRow));
 }
 
 void CTintmeshCtrl::DropCells(const CColorDragBlock& d, CPoint target, std::vector<int>& cells,
@@ -813,8 +804,8 @@ void CTintmeshCtrl::DropCells(const CColorDragBlock& d, CPoint target, std::vect
   // Linear: the block's cells in index order from the target index, inside the visible grid.
   const int64_t first = int64_t(m_offset) + target.x + int64_t(target.y) * m_columns;
   const int64_t lo = std::max<int64_t>(m_offset, first);
-  const int64_t hi = std::min<int64_t>({int64_t(m_offset) + VisibleCells(), int64_t(CellCount()),
-                                        first + int64_t(w) * h});
+  const int64_t hi = std::min<int64_t>(
+      {int64_t(m_offset) + VisibleCells(), int64_t(CellCount()), first + int64_t(w) * h});
   for (int64_t idx = lo; idx < hi; ++idx) {
     cells.push_back(int(idx));
     blockCells.push_back(int(idx - first));
@@ -826,7 +817,7 @@ bool CTintmeshCtrl::ArrangeRun(int count, int runStart, int runLen, int target, 
   if (count <= 0 || runLen <= 0 || runStart < 0 || runLen > count - runStart) return false;
   const int64_t a = std::max<int64_t>(0, -int64_t(target));
   const int64_t b = std::min<int64_t>(runLen, int64_t(count) - target);
-  if (a >= b) return false;  // no cell of the run would land
+  if (a >= b) return false;                                // no cell of the run would land
   const int from = int(target + a), to = int(target + b);  // landing cells [from, to)
   mapping.resize(size_t(count));
   if (!move) {
@@ -892,9 +883,8 @@ DropEffect CTintmeshCtrl::OnDragEnter(const CDataObject& data, unsigned keys, CP
   m_dropActive = true;
   m_dropData = std::move(parsed);
   // Our own run dragged back onto us in linear insert mode rearranges the grid.
-  m_dropInsert = m_insertMode && m_selectMode == 1 && m_dropData.selectMode == 1 &&
-                 m_dropData.source == m_identity && m_dragSource &&
-                 m_dropData.block.Count() == m_dragRunLen;
+  m_dropInsert = m_insertMode && m_selectMode == 1 && m_dropData.selectMode == 1 && m_dropData.source == m_identity &&
+                 m_dragSource && m_dropData.block.Count() == m_dragRunLen;
   if (m_dropInsert) {
     m_keptColors = m_colors;
     m_keptDisplay = m_display;
@@ -1071,15 +1061,15 @@ void CTintmeshCtrl::DrawMarkersAndLabels(CDrawContext& dc) const {
     const CRect& s = L.strips[code];
     if (s.IsEmpty()) continue;
     for (int r = 0; r < m_rows; ++r)
-      dc.DrawTextInRect(CRect(s.left, RowTop(r), s.right, RowTop(r + 1)), Hex(r, twoDigitRows),
-                        m_sys.buttonText, DT_CENTER | DT_VCENTER);
+      dc.DrawTextInRect(CRect(s.left, RowTop(r), s.right, RowTop(r + 1)), Hex(r, twoDigitRows), m_sys.buttonText,
+                        DT_CENTER | DT_VCENTER);
   }
   for (int code : {int(kHitTopLabel), int(kHitBottomLabel)}) {
     const CRect& s = L.strips[code];
     if (s.IsEmpty()) continue;
     for (int c = 0; c < m_columns; ++c)
-      dc.DrawTextInRect(CRect(ColumnLeft(c), s.top, ColumnLeft(c + 1), s.bottom),
-                        Hex(c, twoDigitColumns), m_sys.buttonText, DT_CENTER | DT_VCENTER);
+      dc.DrawTextInRect(CRect(ColumnLeft(c), s.top, ColumnLeft(c + 1), s.bottom), Hex(c, twoDigitColumns),
+                        m_sys.buttonText, DT_CENTER | DT_VCENTER);
   }
 }
 

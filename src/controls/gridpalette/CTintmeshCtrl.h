@@ -74,7 +74,7 @@ public:
   bool GetEnableLineDraw() const { return m_lineDraw; }
   void SetEnableLineDraw(bool on);
   int16_t GetSelectMode() const { return m_selectMode; }
-  void SetSelectMode(int16_t mode);  // 0 rectangle, 1 linear; other values count as 1
+  void SetSelectMode(int16_t mode);                       // 0 rectangle, 1 linear; other values count as 1
   const TintmeshFont& GetFont() const { return m_font; }  // the stock font
   void SetFont(const TintmeshFont& font) { m_font = font; }
   bool IsModified() const { return m_modified; }
@@ -139,7 +139,7 @@ public:
   void OnLButtonDown(unsigned flags, CPoint p);
   void OnMouseMove(unsigned flags, CPoint p);
   void OnLButtonUp(unsigned flags, CPoint p);
-  void OnCancelMode();  // the window lost the pointer: end whatever the press started
+  void OnCancelMode();                      // the window lost the pointer: end whatever the press started
   bool OnKeyDown(int key, unsigned flags);  // arrow keys move cursor 0; true when used
 
   // Drop target.
@@ -159,8 +159,7 @@ public:
   // `count` cells placed from `target` (move: taken out and inserted, the others closing up;
   // copy: written over). Only the part of the run that lands in [0, count) moves; the cells
   // that would fall off stay among the others. False when no cell lands.
-  static bool ArrangeRun(int count, int runStart, int runLen, int target, bool move,
-                         std::vector<int32_t>& mapping);
+  static bool ArrangeRun(int count, int runStart, int runLen, int target, bool move, std::vector<int32_t>& mapping);
 
 private:
   enum class Press { None, Selecting, Pending, Mark, Marker };
@@ -173,9 +172,7 @@ private:
   int IndexOf(int column, int row) const { return m_offset + column + row * m_columns; }
   // Grid column and row of a colour index (floor division; may lie outside the grid).
   bool CellOf(int index, int& column, int& row) const;
-  bool InGrid(int column, int row) const {
-    return column >= 0 && row >= 0 && column < m_columns && row < m_rows;
-  }
+  bool InGrid(int column, int row) const { return column >= 0 && row >= 0 && column < m_columns && row < m_rows; }
   bool HasSelection() const { return m_selStart >= 0 && m_selEnd >= 0; }
   bool InSelection(int index) const;
   // The normalized rectangle the two ends span (grid coordinates, inclusive).
@@ -202,8 +199,7 @@ private:
   void RestoreKept();
   CPoint DropTarget(const CColorDragBlock& d, CPoint p) const;
   // Cells a drop at `target` would write (colour indices, block cell order alongside).
-  void DropCells(const CColorDragBlock& d, CPoint target, std::vector<int>& cells,
-                 std::vector<int>& blockCells) const;
+  void DropCells(const CColorDragBlock& d, CPoint target, std::vector<int>& cells, std::vector<int>& blockCells) const;
   bool ShowInsertMove(CPoint target, bool move);
   DropEffect DragOverCore(unsigned keys, CPoint p);
 

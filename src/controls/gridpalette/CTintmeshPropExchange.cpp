@@ -19,10 +19,14 @@ bool ParseInt64(const std::string& s, long long& v) {
 std::string Escape(const std::string& s) {
   std::string out;
   for (char c : s) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else out += c;
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
   }
   return out;
 }
@@ -106,8 +110,7 @@ void CTintmeshPropExchange::ExchangeDouble(const std::string& name, double& valu
   value = (errno == 0 && end && *end == '\0') ? v : def;
 }
 
-void CTintmeshPropExchange::ExchangeString(const std::string& name, std::string& value,
-                                           const std::string& def) {
+void CTintmeshPropExchange::ExchangeString(const std::string& name, std::string& value, const std::string& def) {
   if (!m_loading) {
     Put(name, value);
     return;
@@ -135,8 +138,7 @@ bool CTintmeshPropExchange::FromText(const std::string& text, CTintmeshPropExcha
   if (!std::getline(in, line)) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   long long version = 0;
-  if (line.rfind("Version=", 0) != 0 || !ParseInt64(line.substr(8), version) || version < 0 ||
-      version > UINT32_MAX)
+  if (line.rfind("Version=", 0) != 0 || !ParseInt64(line.substr(8), version) || version < 0 || version > UINT32_MAX)
     return false;
   std::vector<Entry> entries;
   while (std::getline(in, line)) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/Geometry.h"
 #include "framework/CSurface.h"
+#include "framework/Geometry.h"
 
 namespace zq {
 

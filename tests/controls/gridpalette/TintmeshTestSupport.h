@@ -78,9 +78,7 @@ inline void SetUpGrid(CTintmeshCtrl& c, int columns = 16, int rows = 16, int32_t
   Fill(c);
 }
 
-inline CPoint CellCentre(const CTintmeshCtrl& c, int column, int row) {
-  return c.CellRect(column, row).CenterPoint();
-}
+inline CPoint CellCentre(const CTintmeshCtrl& c, int column, int row) { return c.CellRect(column, row).CenterPoint(); }
 
 class TintmeshTest : public ::testing::Test {
 protected:

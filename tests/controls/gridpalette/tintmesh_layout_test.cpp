@@ -17,7 +17,7 @@ CTintmeshCtrl& Grid(CTintmeshCtrl& c, int w, int h, int columns, int rows, int32
 TEST(TintmeshLayout, DefaultStyleOnThePaletteBarGrid) {
   CTintmeshCtrl c;
   const TintmeshLayout& L = Grid(c, 300, 300, 16, 16, 60).Layout();
-  EXPECT_EQ(L.markerWidth, 8);   // min(8, 300 / 16 / 2)
+  EXPECT_EQ(L.markerWidth, 8);  // min(8, 300 / 16 / 2)
   EXPECT_EQ(L.markerHeight, 8);
   EXPECT_EQ(L.labelHeight, 14);  // min(14, 300 / 16)
   EXPECT_EQ(L.labelWidth, 14);   // 14 / 2, doubled for more than 10 columns
@@ -81,11 +81,11 @@ TEST(TintmeshHitTest, EveryCodeWithItsRowOrColumn) {
     int code;
     int rowOrColumn;
   } cases[] = {
-      {100, 100, kHitCell, -1},       {23, 100, kHitBorder, -1},         {277, 277, kHitBorder, -1},
-      {18, 100, kHitLeftMarker, 4},   {100, 18, kHitTopMarker, 4},       {280, 200, kHitRightMarker, 11},
-      {100, 280, kHitBottomMarker, 4}, {5, 30, kHitLeftLabel, 0},        {100, 5, kHitTopLabel, 4},
-      {290, 275, kHitRightLabel, 15}, {275, 295, kHitBottomLabel, 15},   {5, 5, kHitNone, -1},
-      {299, 299, kHitNone, -1},       {300, 100, kHitNone, -1},          {18, 10, kHitNone, -1},
+      {100, 100, kHitCell, -1},        {23, 100, kHitBorder, -1},       {277, 277, kHitBorder, -1},
+      {18, 100, kHitLeftMarker, 4},    {100, 18, kHitTopMarker, 4},     {280, 200, kHitRightMarker, 11},
+      {100, 280, kHitBottomMarker, 4}, {5, 30, kHitLeftLabel, 0},       {100, 5, kHitTopLabel, 4},
+      {290, 275, kHitRightLabel, 15},  {275, 295, kHitBottomLabel, 15}, {5, 5, kHitNone, -1},
+      {299, 299, kHitNone, -1},        {300, 100, kHitNone, -1},        {18, 10, kHitNone, -1},
   };
   for (const Case& k : cases) {
     int rc = 99;

@@ -110,8 +110,8 @@ TEST_F(TintmeshTest, SetSelectionChecksSelectorAndCellRange) {
     int16_t selector, no;
     bool ok;
   } cases[] = {
-      {0, 5, true},  {0, 255, true}, {0, 256, false}, {0, -3, false}, {1, -2, true},
-      {3, 0, true},  {4, 0, false},  {-1, 0, false},  {2, -1, true},
+      {0, 5, true}, {0, 255, true}, {0, 256, false}, {0, -3, false}, {1, -2, true},
+      {3, 0, true}, {4, 0, false},  {-1, 0, false},  {2, -1, true},
   };
   for (const Case& k : cases) {
     ctrl.SetSelection(0, 7);
@@ -186,9 +186,9 @@ TEST_F(TintmeshTest, SelectionsBeyondTheColourCountAreRefused) {
 }
 
 TEST_F(TintmeshTest, InvertCheckSelectionsInvertsTheWholeRangeFromInside) {
-  ctrl.SetFlag(17, 1);     // marked
-  ctrl.SetFlag(18, 0x6);   // bit 0 clear, other bits set
-  ctrl.SetFlag(19, 0x7);   // bit 0 set, other bits set
+  ctrl.SetFlag(17, 1);    // marked
+  ctrl.SetFlag(18, 0x6);  // bit 0 clear, other bits set
+  ctrl.SetFlag(19, 0x7);  // bit 0 set, other bits set
   ASSERT_TRUE(ctrl.SetSelections(1, 1, 3, 2));
   ctrl.InvertCheckSelections(2, 2);
   EXPECT_EQ(ctrl.GetFlag(17), 0);

@@ -89,7 +89,7 @@ TEST_F(TintmeshTest, PressInsideTheSelectionDragsTheRectangleWithTheGrabbedCell)
   ASSERT_TRUE(ctrl.SetSelections(1, 1, 3, 2));
   const CPoint p = CellCentre(ctrl, 2, 2);
   ctrl.OnLButtonDown(MK_LBUTTON, p);
-  EXPECT_TRUE(rec.events.empty());  // not a click: a drag may follow
+  EXPECT_TRUE(rec.events.empty());                 // not a click: a drag may follow
   ctrl.OnMouseMove(MK_LBUTTON, p + CPoint(1, 1));  // within the drag threshold
   EXPECT_TRUE(site.drags.empty());
   ctrl.OnMouseMove(MK_LBUTTON, p + CPoint(20, 0));
@@ -112,7 +112,7 @@ TEST_F(TintmeshTest, PressInsideTheSelectionDragsTheRectangleWithTheGrabbedCell)
 TEST_F(TintmeshTest, LinearModeDragsTheRunInIndexOrder) {
   ctrl.SetSelectMode(1);
   ASSERT_TRUE(ctrl.SetSelections(14, 0, 1, 1));  // 14 .. 17
-  const CPoint p = CellCentre(ctrl, 0, 1);      // 16, the run's third cell
+  const CPoint p = CellCentre(ctrl, 0, 1);       // 16, the run's third cell
   ctrl.OnLButtonDown(MK_LBUTTON, p);
   ctrl.OnMouseMove(MK_LBUTTON, p + CPoint(0, 9));
   ASSERT_EQ(site.drags.size(), 1u);

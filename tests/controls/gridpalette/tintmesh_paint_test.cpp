@@ -140,7 +140,7 @@ TEST(TintmeshPaintEmpty, NoColoursOrNoSizeDrawACrossInAFrame) {
     }
     CSurface s;
     c.Paint(s);
-    EXPECT_EQ(s.Pixel(0, 20), ColorRefToPixel(sys.buttonText));  // frame
+    EXPECT_EQ(s.Pixel(0, 20), ColorRefToPixel(sys.buttonText));   // frame
     EXPECT_EQ(s.Pixel(20, 20), ColorRefToPixel(sys.buttonText));  // diagonals
     EXPECT_EQ(s.Pixel(10, 29), ColorRefToPixel(sys.buttonText));
     EXPECT_EQ(s.Pixel(20, 10), ColorRefToPixel(sys.buttonFace));
@@ -168,9 +168,9 @@ TEST(TintmeshPaintLabels, NumbersAreHexWithTwoDigitsAboveSixteen) {
   CSurface s;
   c.Paint(s);
   ASSERT_EQ(log.texts.size(), 36u);
-  EXPECT_EQ(log.texts[0], "00");   // row labels first
+  EXPECT_EQ(log.texts[0], "00");  // row labels first
   EXPECT_EQ(log.texts[19], "13");
-  EXPECT_EQ(log.texts[20], "0");   // then 16 column labels
+  EXPECT_EQ(log.texts[20], "0");  // then 16 column labels
   EXPECT_EQ(log.texts[35], "F");
 }
 

@@ -15,10 +15,11 @@ TEST(TintmeshPersist, SavesInTheFixedOrderWithoutSelectMode) {
   c.DoPropExchange(px);
   EXPECT_EQ(px.Version(), 0x10002u);
   const std::vector<std::string> expected = {
-      "ExtentX", "ExtentY", "FontName", "FontSize", "FontWeight",  // stock: extent and font
-      "max",     "size.cx", "size.cy",  "offset",   "style",
-      "EnableLineDraw", "EnableInsertMode", "EnableShadowPalette",
-      "color0",  "color1",  "wincol0",  "wincol1",
+      "ExtentX",    "ExtentY",        "FontName",         "FontSize",
+      "FontWeight",  // stock: extent and font
+      "max",        "size.cx",        "size.cy",          "offset",
+      "style",      "EnableLineDraw", "EnableInsertMode", "EnableShadowPalette",
+      "color0",     "color1",         "wincol0",          "wincol1",
   };
   EXPECT_EQ(px.Names(), expected);
 }
@@ -66,8 +67,8 @@ TEST(TintmeshPersist, RoundTripThroughTheTextForm) {
 
 TEST(TintmeshPersist, VersionDecidesWhatIsRead) {
   const std::vector<CTintmeshPropExchange::Entry> stored = {
-      {"max", "2"},        {"size.cx", "2"},    {"size.cy", "1"},     {"color0", "1193046"},
-      {"wincol0", "255"},  {"wincol1", "65280"}, {"SelectMode", "1"},
+      {"max", "2"},       {"size.cx", "2"},     {"size.cy", "1"},    {"color0", "1193046"},
+      {"wincol0", "255"}, {"wincol1", "65280"}, {"SelectMode", "1"},
   };
   struct Case {
     uint32_t version;

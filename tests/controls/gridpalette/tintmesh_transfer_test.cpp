@@ -40,7 +40,7 @@ TEST(TintmeshForms, ClipboardFormIsSizesThenColoursThenDisplayColours) {
   b.Color(1, 0) = 0x55667788;
   b.DisplayColor(0, 0) = 0xAABBCCDD;
   b.DisplayColor(1, 0) = 0x01020304;
-  const Bytes expected = Hex({2, 0, 0, 0, 1, 0, 0, 0,                       //
+  const Bytes expected = Hex({2,    0,    0,    0,    1,    0,    0,    0,     //
                               0x44, 0x33, 0x22, 0x11, 0x88, 0x77, 0x66, 0x55,  //
                               0xDD, 0xCC, 0xBB, 0xAA, 0x04, 0x03, 0x02, 0x01});
   EXPECT_EQ(b.ToClipboardBytes(), expected);
@@ -57,8 +57,8 @@ TEST(TintmeshForms, MalformedClipboardDataIsRefusedUntouched) {
   std::vector<Bytes> bad = {
       {},
       Bytes(good.begin(), good.begin() + 7),
-      Bytes(good.begin(), good.end() - 1),                   // one byte short
-      Hex({0, 0, 0, 0, 1, 0, 0, 0}),                         // width 0
+      Bytes(good.begin(), good.end() - 1),                    // one byte short
+      Hex({0, 0, 0, 0, 1, 0, 0, 0}),                          // width 0
       Hex({1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}),  // height -1
       Hex({0, 0, 1, 0, 0, 0, 1, 0, 1, 2, 3, 4, 5, 6, 7, 8}),  // 65536 x 65536 claimed
       Hex({0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F}),  // product past 64 bits of bytes
@@ -318,9 +318,9 @@ TEST(TintmeshArrangeRun, MoveAndCopyMappings) {
       {8, 2, 3, 6, true, true, {0, 1, 4, 5, 6, 7, 2, 3}},   // the last falls off the end
       {8, 2, 3, 5, false, true, {0, 1, 2, 3, 4, 2, 3, 4}},  // copy writes over
       {8, 2, 3, 7, false, true, {0, 1, 2, 3, 4, 5, 6, 2}},
-      {8, 2, 3, 8, true, false, {}},   // nothing lands
+      {8, 2, 3, 8, true, false, {}},  // nothing lands
       {8, 2, 3, -3, true, false, {}},
-      {8, 6, 3, 0, true, false, {}},   // a run past the end
+      {8, 6, 3, 0, true, false, {}},  // a run past the end
   };
   for (const Case& k : cases) {
     V mapping;

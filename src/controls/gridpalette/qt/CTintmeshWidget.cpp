@@ -57,8 +57,8 @@ QImage WrapSurface(CSurface& surface) {
     uint32_t* row = surface.Row(y);
     for (int x = 0; x < surface.Width(); ++x) row[x] |= 0xFF000000u;
   }
-  return QImage(reinterpret_cast<const uchar*>(surface.Data()), surface.Width(), surface.Height(),
-                surface.Stride() * 4, QImage::Format_RGB32);
+  return QImage(reinterpret_cast<const uchar*>(surface.Data()), surface.Width(), surface.Height(), surface.Stride() * 4,
+                QImage::Format_RGB32);
 }
 
 // A picture of the dragged block for the pointer: its display colours, 8 pixels a cell.
@@ -72,8 +72,7 @@ QPixmap DragPicture(const CColorDragBlock& d) {
       const QColor q(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
       for (int y = 0; y < cell; ++y)
         for (int x = 0; x < cell; ++x)
-          image.setPixel(i * cell + x, j * cell + y,
-                         (x == cell - 1 || y == cell - 1) ? qRgb(0, 0, 0) : q.rgb());
+          image.setPixel(i * cell + x, j * cell + y, (x == cell - 1 || y == cell - 1) ? qRgb(0, 0, 0) : q.rgb());
     }
   return QPixmap::fromImage(image);
 }
@@ -121,8 +120,7 @@ void CTintmeshWidget::Site::ShowAbout(const std::string& text, const std::string
 
 // ---------------------------------------------------------------------------------------------
 
-CTintmeshWidget::CTintmeshWidget(QWidget* parent)
-    : QWidget(parent), m_site(*this), m_relay(*this) {
+CTintmeshWidget::CTintmeshWidget(QWidget* parent) : QWidget(parent), m_site(*this), m_relay(*this) {
   setAcceptDrops(true);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -292,14 +290,14 @@ DropEffect CTintmeshWidget::RunDrag(const CDataObject& data) {
 
 void CTintmeshWidget::dragEnterEvent(QDragEnterEvent* e) {
   SyncSize();
-  const DropEffect eff = m_core.OnDragEnter(FromMime(e->mimeData()),
-                                            Flags(e->buttons(), e->modifiers()), Pt(e->position()));
+  const DropEffect eff = m_core.OnDragEnter(FromMime(e->mimeData()), Flags(e->buttons(), e->modifiers()),
+                                            Pt(e->position()));
   if (!m_core.HasDropData()) {
     e->ignore();
     return;
   }
   // Accepted while the data is ours even where it cannot land yet, so moves keep coming.
-  e->setDropAction(eff == DROPEFFECT_COPY ? Qt::CopyAction
+  e->setDropAction(eff == DROPEFFECT_COPY   ? Qt::CopyAction
                    : eff == DROPEFFECT_MOVE ? Qt::MoveAction
                                             : Qt::IgnoreAction);
   e->accept();
@@ -307,8 +305,8 @@ void CTintmeshWidget::dragEnterEvent(QDragEnterEvent* e) {
 
 void CTintmeshWidget::dragMoveEvent(QDragMoveEvent* e) {
   SyncSize();
-  const DropEffect eff = m_core.OnDragOver(FromMime(e->mimeData()),
-                                           Flags(e->buttons(), e->modifiers()), Pt(e->position()));
+  const DropEffect eff = m_core.OnDragOver(FromMime(e->mimeData()), Flags(e->buttons(), e->modifiers()),
+                                           Pt(e->position()));
   if (eff == DROPEFFECT_NONE) {
     e->ignore();
     return;

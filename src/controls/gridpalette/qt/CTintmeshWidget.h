@@ -156,9 +156,7 @@ private:
     void ThumbMove(int16_t id, int16_t index) override { emit m_w.ThumbMove(id, index); }
     void ClickPalette(int16_t index) override { emit m_w.ClickPalette(index); }
     void LineCopied(int16_t start, int16_t len) override { emit m_w.LineCopied(start, len); }
-    void Moved(const int32_t* mapping, int count) override {
-      emit m_w.Moved(QList<qint32>(mapping, mapping + count));
-    }
+    void Moved(const int32_t* mapping, int count) override { emit m_w.Moved(QList<qint32>(mapping, mapping + count)); }
 
   private:
     CTintmeshWidget& m_w;

@@ -117,7 +117,9 @@ TEST(TintmeshWidget, CopyOnOneGridPastesBothColoursIntoAnother) {
   SetUpGrid(b);
   for (short i = 0; i < 256; ++i) b.SetPalette(i, 0), b.SetWindowsPalette(i, 0);
   std::vector<int> copied, pasted;
-  QObject::connect(&a, &CTintmeshWidget::Copied, [&](short l, short t, short cw, short ch) { copied = {l, t, cw, ch}; });
+  QObject::connect(&a, &CTintmeshWidget::Copied, [&](short l, short t, short cw, short ch) {
+    copied = {l, t, cw, ch};
+  });
   QObject::connect(&b, &CTintmeshWidget::Pasted, [&](short x, short y) { pasted = {x, y}; });
   ASSERT_TRUE(a.SetSelections(1, 1, 2, 2));
   ASSERT_TRUE(a.CopyToClipboard());
