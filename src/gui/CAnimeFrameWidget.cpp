@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/CAnimeViewWidget.h"
 #include "obj/AnimeData.h"
@@ -34,9 +35,31 @@ void ShowValue(QSpinBox* box, int value) {
   box->setValue(value);
 }
 
+// A typed number past a limit is held while typing and becomes that limit when the field is
+// left, instead of losing its last digit (500 -> 50) or going back to the old value (0).
+class LimitedSpinBox : public QSpinBox {
+public:
+  using QSpinBox::QSpinBox;
+
+protected:
+  QValidator::State validate(QString& input, int& pos) const override {
+    const QValidator::State state = QSpinBox::validate(input, pos);
+    if (state != QValidator::Invalid) return state;
+    bool ok = false;
+    input.trimmed().toInt(&ok);
+    return ok ? QValidator::Intermediate : QValidator::Invalid;
+  }
+  void fixup(QString& input) const override {
+    bool ok = false;
+    const int typed = input.trimmed().toInt(&ok);
+    if (ok) input = QString::number(std::clamp(typed, minimum(), maximum()));
+  }
+};
+
 QSpinBox* SpinBox(int low, int high, QWidget* parent) {
-  auto* box = new QSpinBox(parent);
+  auto* box = new LimitedSpinBox(parent);
   box->setRange(low, high);
+  box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
   return box;
 }
 

@@ -107,6 +107,34 @@ TEST_F(AnimeWindowQt, TheBarsControlsShowAndEditTheAnimation) {
   EXPECT_EQ(view->AnimeIndex(), 0);
 }
 
+TEST_F(AnimeWindowQt, TypedValuesPastTheLimitsBecomeTheLimits) {
+  struct Case {
+    const char* field;
+    const char* typed;
+    int shown;
+  };
+  const Case cases[] = {
+      {"duration", "500", 127}, {"duration", "0", 1}, {"duration", "42", 42}, {"x", "300", 255}, {"x", "0", 1},
+      {"y", "1000", 255},       {"y", "7", 7}};
+  window->activateWindow();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+    QSpinBox* box = std::string(c.field) == "duration" ? window->DurationBox()
+                    : std::string(c.field) == "x"      ? window->OffsetXBox()
+                                                       : window->OffsetYBox();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, c.typed);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(box->value(), c.shown);
+    const AnimeData& a = doc.Animes()[0];
+    const int stored = box == window->DurationBox()  ? a.frames[0].duration
+                       : box == window->OffsetXBox() ? a.offsetX
+                                                     : a.offsetY;
+    EXPECT_EQ(stored, c.shown);
+  }
+}
+
 TEST_F(AnimeWindowQt, KeypadKeysStepDurationsAndADoubleClickFocusesTheDuration) {
   window->activateWindow();
   window->ViewWidget()->setFocus();
