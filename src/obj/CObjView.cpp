@@ -40,11 +40,12 @@ std::vector<CMenuSpec> FlipItems() {
           Item("Horizontal Flip(Center Line)", kCmdObjFlipHorizontalCentre)};
 }
 
+// Menu texts mark mnemonics with '&', so the ampersand of these names is doubled.
 std::vector<CMenuSpec> CopyFlipItems() {
-  return {Item("Copy & Vertical Flip", kCmdObjCopyFlipVertical),
-          Item("Copy & Horizontal Flip", kCmdObjCopyFlipHorizontal),
-          Item("Copy & Vertical Flip(CenterLine)", kCmdObjCopyFlipVerticalCentre),
-          Item("Copy & Horizontal Flip(Center Line)", kCmdObjCopyFlipHorizontalCentre)};
+  return {Item("Copy && Vertical Flip", kCmdObjCopyFlipVertical),
+          Item("Copy && Horizontal Flip", kCmdObjCopyFlipHorizontal),
+          Item("Copy && Vertical Flip(CenterLine)", kCmdObjCopyFlipVerticalCentre),
+          Item("Copy && Horizontal Flip(Center Line)", kCmdObjCopyFlipHorizontalCentre)};
 }
 
 CMenuSpec PreviewSetMenu() {

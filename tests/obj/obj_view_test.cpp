@@ -21,6 +21,32 @@ struct ObjViewTest : ::testing::Test {
   ObjEntry& At(int seq, int i) { return doc.Sequence(seq)[i]; }
 };
 
+// A menu text as shown: a single '&' marks the next letter as the mnemonic, "&&" is an ampersand.
+std::string Shown(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+// Every item of a menu, submenus included, whose mnemonic falls on a blank or the text's end.
+void CollectBlankMnemonics(const std::vector<CMenuSpec>& items, std::vector<std::string>& out) {
+  for (const CMenuSpec& item : items) {
+    const std::string& t = item.text;
+    for (size_t i = 0; i < t.size(); ++i) {
+      if (t[i] != '&') continue;
+      if (i + 1 < t.size() && t[i + 1] == '&') {
+        ++i;
+        continue;
+      }
+      if (i + 1 == t.size() || t[i + 1] == ' ' || t[i + 1] == '\t') out.push_back(t);
+    }
+    CollectBlankMnemonics(item.children, out);
+  }
+}
+
 TEST_F(ObjViewTest, ArrowMovesStayPendingUntilTheSelectionIsCleared) {
   doc.AppendEntry(0, Entry(1, 0, 0), 0, 0);
   Unselect(doc);
@@ -420,7 +446,7 @@ TEST_F(ObjViewTest, RightButtonShowsTheMenuForWhatIsUnderThePointer) {
 
   host.menuAnswer = 0;
   ed.view->OnRButtonDown(MK_RBUTTON | MK_CONTROL, ed.At(50, 50));
-  EXPECT_EQ(host.lastMenu[0].text, "Copy & Vertical Flip");
+  EXPECT_EQ(Shown(host.lastMenu[0].text), "Copy & Vertical Flip");
 
   // With the zoom tool and right-click zooming the button zooms out instead.
   host.lastMenu.clear();
@@ -430,6 +456,27 @@ TEST_F(ObjViewTest, RightButtonShowsTheMenuForWhatIsUnderThePointer) {
   ed.view->OnRButtonUp(0, ed.At(2, 2));
   EXPECT_TRUE(host.lastMenu.empty());
   EXPECT_EQ(ed.view->Zoom(), 1);
+}
+
+TEST_F(ObjViewTest, ContextMenusShowTheirNamesWithoutAMnemonicOnABlank) {
+  doc.AppendEntry(0, Entry(0, 0, 0), 0, 0);
+  Unselect(doc);
+  EditorFrame ed(doc, host);
+  host.menuAnswer = 0;
+  std::vector<std::string> blank;
+  ed.view->OnRButtonDown(MK_RBUTTON, ed.At(50, 50));  // the sequence menu
+  CollectBlankMnemonics(host.lastMenu, blank);
+  ed.view->SelectOnly(0);
+  ed.view->OnRButtonDown(MK_RBUTTON, ed.At(2, 2));  // the OBJ menu
+  CollectBlankMnemonics(host.lastMenu, blank);
+  ed.view->OnRButtonDown(MK_RBUTTON | MK_CONTROL, ed.At(2, 2));  // the short menu
+  CollectBlankMnemonics(host.lastMenu, blank);
+  EXPECT_TRUE(blank.empty()) << blank.front();
+
+  ASSERT_GE(host.lastMenu.size(), 4u);
+  const char* names[] = {"Copy & Vertical Flip", "Copy & Horizontal Flip", "Copy & Vertical Flip(CenterLine)",
+                         "Copy & Horizontal Flip(Center Line)"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Shown(host.lastMenu[size_t(i)].text), names[i]);
 }
 
 TEST_F(ObjViewTest, PaletteToolPaintsTheBarsPaletteIntoTouchedEntries) {
