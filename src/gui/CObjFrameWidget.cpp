@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "charedit/CMeasureView.h"
@@ -83,16 +84,20 @@ CObjFrameWidget::CObjFrameWidget(CObjFrame* frame, QWidget* parent)
   bar->addStretch(1);
   column->addLayout(bar);
 
-  auto* panes = new QHBoxLayout;
-  panes->setContentsMargins(0, 0, 0, 0);
-  panes->setSpacing(2);
-  m_editor = new CObjPaneWidget(frame->EditorView(), frame, CObjFrame::kEditorPane, this);
-  m_tree = new CObjPaneWidget(frame->Tree(), frame, CObjFrame::kTreePane, this);
-  m_tree->setFixedWidth(CObjViewRecord::kTreePaneWidth);
+  // The entry list starts at its usual width; the splitter lets the artist widen it to read
+  // whole rows.
+  auto* panes = new QSplitter(Qt::Horizontal, this);
+  panes->setChildrenCollapsible(false);
+  panes->setHandleWidth(2);
+  m_editor = new CObjPaneWidget(frame->EditorView(), frame, CObjFrame::kEditorPane, panes);
+  m_tree = new CObjPaneWidget(frame->Tree(), frame, CObjFrame::kTreePane, panes);
   frame->Tree()->SetTextRenderer(&m_font);
-  panes->addWidget(m_editor, 1);
+  panes->addWidget(m_editor);
   panes->addWidget(m_tree);
-  column->addLayout(panes, 1);
+  panes->setStretchFactor(0, 1);
+  panes->setStretchFactor(1, 0);
+  panes->setSizes({1 << 20, CObjViewRecord::kTreePaneWidth});
+  column->addWidget(panes, 1);
   setFocusProxy(m_editor);
 
   connect(m_check, &QCheckBox::toggled, this, [this](bool on) {

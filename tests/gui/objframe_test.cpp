@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTest>
 #include <cstdlib>
 
@@ -70,6 +71,12 @@ TEST_F(ObjFrameWidgetTest, BarFollowsTheFrameAndAClickInTheListSelects) {
   // The frame's placement sized the child window: the whole area at zoom 2 beside the list.
   EXPECT_EQ(widget->EditorWidget()->width() + widget->TreeWidget()->width(), 512 + 210 - 2);
   EXPECT_EQ(widget->TreeWidget()->width(), 210);
+  // The artist may widen the list to read whole rows.
+  auto* splitter = widget->findChild<QSplitter*>();
+  ASSERT_NE(splitter, nullptr);
+  splitter->setSizes({200, 500});
+  EXPECT_EQ(widget->TreeWidget()->width(), 500);
+  splitter->setSizes({510, 210});
 
   widget->Button(">")->click();
   EXPECT_EQ(frame->Sequence(), 1);
