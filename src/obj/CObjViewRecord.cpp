@@ -20,7 +20,11 @@ void CObjViewRecord::Store(CSettingsStore& settings, const std::string& document
 bool CObjViewRecord::Load(const CSettingsStore& settings, const std::string& documentPath, int index, CPlacement& out) {
   std::string name = RegistryName(documentPath, index);
   if (!settings.HasValue(kSection, name)) return false;
-  return CPlacement::Parse(settings.GetString(kSection, name), out);
+  if (!CPlacement::Parse(settings.GetString(kSection, name), out)) return false;
+  // The record keeps the right edge without the entry list, and a frame opens with the list
+  // shown: it gets its width back, so that a window does not shrink at every reopening.
+  out.right += kTreePaneWidth;
+  return true;
 }
 
 std::string CObjViewRecord::EnvironmentLine(const std::string& documentPath, int index, const CPlacement& placement) {

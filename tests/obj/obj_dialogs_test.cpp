@@ -175,7 +175,7 @@ TEST(ObjViewRecord, PlacementsGoToSettingsAndEnvironmentLines) {
   EXPECT_EQ(settings.GetString("Document", "/d/a.aob:ObjViewPos0"), "0,1,-1,-1,-1,-1,10,20,290,400,0,0,3,1");
   CPlacement back;
   ASSERT_TRUE(CObjViewRecord::Load(settings, "/d/a.aob", 0, back));
-  EXPECT_EQ(back.right, 290);
+  EXPECT_EQ(back.right, 500) << "a frame reopened with its entry list keeps the width it was closed with";
   EXPECT_FALSE(CObjViewRecord::Load(settings, "/d/a.aob", 1, back));
 
   std::string line = CObjViewRecord::EnvironmentLine("/d/a.aob", 2, p);
