@@ -9,6 +9,7 @@
 #include <functional>
 #include <future>
 
+#include "StartedAppTest.h"
 #include "app/CCadApp.h"
 #include "charedit/CCadDoc.h"
 #include "common/PathRules.h"
@@ -24,26 +25,8 @@ using namespace zq;
 
 namespace {
 
-struct Links : ::testing::Test {
-  ScopedScriptedPlatform platform;
-  test::TempFolder folder{"zq-links"};
-  std::unique_ptr<CCadApp> app;
-  std::string oldCwd;
-
-  void SetUp() override {
-    char buf[4096];
-    oldCwd = ::getcwd(buf, sizeof buf) ? buf : "/";
-    ASSERT_EQ(::chdir(folder.Dir().c_str()), 0);
-    ::setenv("XDG_RUNTIME_DIR", folder.Dir().c_str(), 1);
-    app = std::make_unique<CCadApp>();
-    app->SetProgramFolder(folder.Dir().string());
-    app->SetCommandLine({});
-    ASSERT_TRUE(app->InitInstance());
-  }
-  void TearDown() override {
-    app.reset();
-    (void)::chdir(oldCwd.c_str());
-  }
+struct Links : test::StartedAppTest {
+  Links() : StartedAppTest("zq-links") {}
 
   // A 32 x 32 screen file whose character link is stored as `link`.
   std::string PutScreen(const std::string& name, const std::string& link) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "StartedAppTest.h"
 #include "app/CCadApp.h"
 #include "charedit/CCadDoc.h"
 #include "common/PathRules.h"
@@ -19,27 +20,13 @@ using namespace zq;
 
 namespace {
 
-struct NeverSaved : ::testing::Test {
-  ScopedScriptedPlatform platform;
-  test::TempFolder folder{"zq-never-saved"};
-  std::unique_ptr<CCadApp> app;
-  std::string oldCwd;
+struct NeverSaved : test::StartedAppTest {
+  NeverSaved() : StartedAppTest("zq-never-saved") {}
   std::unique_ptr<CObjDoc> obj;
 
-  void SetUp() override {
-    char buf[4096];
-    oldCwd = ::getcwd(buf, sizeof buf) ? buf : "/";
-    ASSERT_EQ(::chdir(folder.Dir().c_str()), 0);
-    ::setenv("XDG_RUNTIME_DIR", folder.Dir().c_str(), 1);
-    app = std::make_unique<CCadApp>();
-    app->SetProgramFolder(folder.Dir().string());
-    app->SetCommandLine({});
-    ASSERT_TRUE(app->InitInstance());
-  }
   void TearDown() override {
     obj.reset();
-    app.reset();
-    (void)::chdir(oldCwd.c_str());
+    StartedAppTest::TearDown();
   }
 };
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 
+#include "StartedAppTest.h"
 #include "app/CCadApp.h"
 #include "chardata/CCharBank.h"
 #include "chardata/CgxFile.h"
@@ -25,26 +26,8 @@ using namespace zq;
 
 namespace {
 
-struct ReaderCaps : ::testing::Test {
-  ScopedScriptedPlatform platform;
-  test::TempFolder folder{"zq-caps"};
-  std::unique_ptr<CCadApp> app;
-  std::string oldCwd;
-
-  void SetUp() override {
-    char buf[4096];
-    oldCwd = ::getcwd(buf, sizeof buf) ? buf : "/";
-    ASSERT_EQ(::chdir(folder.Dir().c_str()), 0);
-    ::setenv("XDG_RUNTIME_DIR", folder.Dir().c_str(), 1);
-    app = std::make_unique<CCadApp>();
-    app->SetProgramFolder(folder.Dir().string());
-    app->SetCommandLine({});
-    ASSERT_TRUE(app->InitInstance());
-  }
-  void TearDown() override {
-    app.reset();
-    (void)::chdir(oldCwd.c_str());
-  }
+struct ReaderCaps : test::StartedAppTest {
+  ReaderCaps() : StartedAppTest("zq-caps") {}
 
   // A file of `size` bytes that takes no room on the disk.
   std::string Sparse(const std::string& name, off_t size) {
