@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <functional>
 
 #include "app/CCadApp.h"
 #include "app/CToolBarLayout.h"
@@ -32,6 +33,7 @@
 #include "obj/CAnimeChildFrm.h"
 #include "obj/CObjAnimeView.h"
 #include "obj/CObjListChildFrm.h"
+#include "obj/CObjView.h"
 #include "obj/ObjCommandIds.h"
 #include "screen/ScrCommandIds.h"
 
@@ -367,44 +369,24 @@ void CMainWindow::BuildObjMenu() {
     menus.push_back(m);
     return m;
   };
-  AddCommand(obj, "Vertical Flip", kCmdObjFlipVertical);
-  AddCommand(obj, "Horizontal Flip", kCmdObjFlipHorizontal);
-  AddCommand(obj, "Vertical Flip(CenterLine)", kCmdObjFlipVerticalCentre);
-  AddCommand(obj, "Horizontal Flip(Center Line)", kCmdObjFlipHorizontalCentre);
-  QMenu* copyFlip = sub("Copy && Flip");
-  AddCommand(copyFlip, "Copy && Vertical Flip", kCmdObjCopyFlipVertical);
-  AddCommand(copyFlip, "Copy && Horizontal Flip", kCmdObjCopyFlipHorizontal);
-  AddCommand(copyFlip, "Copy && Vertical Flip(CenterLine)", kCmdObjCopyFlipVerticalCentre);
-  AddCommand(copyFlip, "Copy && Horizontal Flip(Center Line)", kCmdObjCopyFlipHorizontalCentre);
-  obj->addSeparator();
-  QMenu* vsize = sub("Vertical Size");
-  QMenu* hsize = sub("Horizontal Size");
-  for (int i = 0; i < 4; ++i) {
-    AddCommand(vsize, QString::number(8 << i), kCmdObjVerticalSize8 + i);
-    AddCommand(hsize, QString::number(8 << i), kCmdObjHorizontalSize8 + i);
-  }
-  QMenu* palette = sub("Palette");
-  for (int i = 0; i < 16; ++i) AddCommand(palette, "Palette" + Hex(i), kCmdObjPalette0 + i);
-  QMenu* colour = sub("Color Mode");
-  AddCommand(colour, "4bit", kCmdObj4Bit);
-  AddCommand(colour, "8bit", kCmdObj8Bit);
-  QMenu* mosaic = sub("Mosaic");
-  AddCommand(mosaic, "OFF", kCmdObjMosaicOff);
-  AddCommand(mosaic, "ON", kCmdObjMosaicOn);
-  QMenu* mode = sub("OBJ Mode");
-  AddCommand(mode, "Normal OBJ", kCmdObjModeNormal);
-  AddCommand(mode, "Translucent OBJ", kCmdObjModeTranslucent);
-  AddCommand(mode, "OBJ Window", kCmdObjModeWindow);
-  QMenu* rotation = sub("Rotation");
-  AddCommand(rotation, "OFF", kCmdObjRotationOff);
-  AddCommand(rotation, "ON", kCmdObjRotationOn);
-  QMenu* dbl = sub("Double Flag");
-  AddCommand(dbl, "OFF", kCmdObjDoubleOff);
-  AddCommand(dbl, "ON", kCmdObjDoubleOn);
-  QMenu* param = sub("Rotation Parameter");
-  for (int i = 0; i < 32; ++i) AddCommand(param, QString::number(i), kCmdObjRotationParam0 + i);
-  QMenu* priority = sub("Priority");
-  for (int i = 0; i < 4; ++i) AddCommand(priority, QString("Priority%1").arg(i + 1), kCmdObjPriority1 + i);
+  // Built from the editor's own menu data, so both menus offer the same commands.
+  std::function<void(QMenu*, const std::vector<CMenuSpec>&)> add = [&](QMenu* menu,
+                                                                       const std::vector<CMenuSpec>& items) {
+    for (const CMenuSpec& item : items) {
+      if (item.text.empty() && item.children.empty()) {
+        menu->addSeparator();
+      } else if (!item.children.empty()) {
+        QMenu* m = menu->addMenu(QString::fromStdString(item.text));
+        menus.push_back(m);
+        add(m, item.children);
+      } else {
+        AddCommand(menu, QString::fromStdString(item.text), item.command);
+      }
+    }
+  };
+  add(obj, CObjView::FlipItems());
+  add(obj, {CMenuSpec{"Copy && Flip", 0, true, false, CObjView::CopyFlipItems()}, CMenuSpec{}});
+  add(obj, CObjView::AttributeItems());
   AddCommand(obj, "Group", kCmdObjGroup);
   AddCommand(obj, "Group Cancel", kCmdObjGroupCancel);
   obj->addSeparator();
@@ -413,8 +395,7 @@ void CMainWindow::BuildObjMenu() {
   AddCommand(obj, "Grid\tF", kCmdObjGrid);
   QMenu* zoom = sub("Zoom");
   for (int z = 1; z <= 16; ++z) AddCommand(zoom, QString("x%1").arg(z), kCmdObjZoomX1 + z - 1);
-  QMenu* preview = sub("Preview Set");
-  for (int i = 0; i < 4; ++i) AddCommand(preview, QString("Obj%1").arg(i), kCmdObjPreviewSet0 + i);
+  add(obj, {CObjView::PreviewSetMenu()});
   obj->addSeparator();
   AddCommand(obj, "Animation", kCmdObjAnimation);
   AddCommand(obj, "OBJWindow", kCmdObjWindow);

@@ -34,27 +34,50 @@ CMenuSpec Sub(const std::string& text, std::vector<CMenuSpec> children) {
 }
 CMenuSpec Separator() { return CMenuSpec{}; }
 
-std::vector<CMenuSpec> FlipItems() {
+}  // namespace
+
+std::vector<CMenuSpec> CObjView::FlipItems() {
   return {Item("Vertical Flip", kCmdObjFlipVertical), Item("Horizontal Flip", kCmdObjFlipHorizontal),
           Item("Vertical Flip(CenterLine)", kCmdObjFlipVerticalCentre),
           Item("Horizontal Flip(Center Line)", kCmdObjFlipHorizontalCentre)};
 }
 
 // Menu texts mark mnemonics with '&', so the ampersand of these names is doubled.
-std::vector<CMenuSpec> CopyFlipItems() {
+std::vector<CMenuSpec> CObjView::CopyFlipItems() {
   return {Item("Copy && Vertical Flip", kCmdObjCopyFlipVertical),
           Item("Copy && Horizontal Flip", kCmdObjCopyFlipHorizontal),
           Item("Copy && Vertical Flip(CenterLine)", kCmdObjCopyFlipVerticalCentre),
           Item("Copy && Horizontal Flip(Center Line)", kCmdObjCopyFlipHorizontalCentre)};
 }
 
-CMenuSpec PreviewSetMenu() {
+CMenuSpec CObjView::PreviewSetMenu() {
   std::vector<CMenuSpec> items;
   for (int i = 0; i < 4; ++i) items.push_back(Item(Format("Obj%d", i), kCmdObjPreviewSet0 + i));
   return Sub("Preview Set", std::move(items));
 }
 
-}  // namespace
+std::vector<CMenuSpec> CObjView::AttributeItems() {
+  auto sizes = [](int first) {
+    std::vector<CMenuSpec> v;
+    for (int i = 0; i < 4; ++i) v.push_back(Item(Format("%d dot", 8 << i), first + i));
+    return v;
+  };
+  std::vector<CMenuSpec> palettes, params, priorities;
+  for (int i = 0; i < 16; ++i) palettes.push_back(Item(std::string("Palette") + kHex[i], kCmdObjPalette0 + i));
+  for (int i = 0; i < 32; ++i) params.push_back(Item(Format("%d", i), kCmdObjRotationParam0 + i));
+  for (int i = 0; i < 4; ++i) priorities.push_back(Item(Format("Priority%d", i + 1), kCmdObjPriority1 + i));
+  return {Sub("Vertical Size", sizes(kCmdObjVerticalSize8)),
+          Sub("Horizontal Size", sizes(kCmdObjHorizontalSize8)),
+          Sub("Color Mode", {Item("4bit", kCmdObj4Bit), Item("8bit", kCmdObj8Bit)}),
+          Sub("Mosaic", {Item("OFF", kCmdObjMosaicOff), Item("ON", kCmdObjMosaicOn)}),
+          Sub("OBJ Mode", {Item("Normal OBJ", kCmdObjModeNormal), Item("Translucent OBJ", kCmdObjModeTranslucent),
+                           Item("OBJ Window", kCmdObjModeWindow)}),
+          Sub("Rotation", {Item("OFF", kCmdObjRotationOff), Item("ON", kCmdObjRotationOn)}),
+          Sub("Double Flag", {Item("OFF", kCmdObjDoubleOff), Item("ON", kCmdObjDoubleOn)}),
+          Sub("Rotation Parameter", std::move(params)),
+          Sub("Palette", std::move(palettes)),
+          Sub("Priority", std::move(priorities))};
+}
 
 CObjView::CObjView(IObjViewHost* host) : m_host(host ? host : &NeutralObjViewHost()) {}
 
@@ -827,28 +850,8 @@ std::vector<CMenuSpec> CObjView::SequenceMenu() const {
 
 std::vector<CMenuSpec> CObjView::ObjMenu() const {
   std::vector<CMenuSpec> items = FlipItems();
-  auto sizes = [](int first) {
-    std::vector<CMenuSpec> v;
-    for (int i = 0; i < 4; ++i) v.push_back(Item(Format("%d dot", 8 << i), first + i));
-    return v;
-  };
-  std::vector<CMenuSpec> palettes, params, priorities;
-  for (int i = 0; i < 16; ++i) palettes.push_back(Item(std::string("Palette") + kHex[i], kCmdObjPalette0 + i));
-  for (int i = 0; i < 32; ++i) params.push_back(Item(Format("%d", i), kCmdObjRotationParam0 + i));
-  for (int i = 0; i < 4; ++i) priorities.push_back(Item(Format("Priority%d", i + 1), kCmdObjPriority1 + i));
   items.push_back(Separator());
-  items.push_back(Sub("Vertical Size", sizes(kCmdObjVerticalSize8)));
-  items.push_back(Sub("Horizontal Size", sizes(kCmdObjHorizontalSize8)));
-  items.push_back(Sub("Color Mode", {Item("4bit", kCmdObj4Bit), Item("8bit", kCmdObj8Bit)}));
-  items.push_back(Sub("Mosaic", {Item("OFF", kCmdObjMosaicOff), Item("ON", kCmdObjMosaicOn)}));
-  items.push_back(
-      Sub("OBJ Mode", {Item("Normal OBJ", kCmdObjModeNormal), Item("Translucent OBJ", kCmdObjModeTranslucent),
-                       Item("OBJ Window", kCmdObjModeWindow)}));
-  items.push_back(Sub("Rotation", {Item("OFF", kCmdObjRotationOff), Item("ON", kCmdObjRotationOn)}));
-  items.push_back(Sub("Double Flag", {Item("OFF", kCmdObjDoubleOff), Item("ON", kCmdObjDoubleOn)}));
-  items.push_back(Sub("Rotation Parameter", std::move(params)));
-  items.push_back(Sub("Palette", std::move(palettes)));
-  items.push_back(Sub("Priority", std::move(priorities)));
+  for (CMenuSpec& a : AttributeItems()) items.push_back(std::move(a));
   items.push_back(Separator());
   items.push_back(Item("Group", kCmdObjGroup));
   items.push_back(Item("Group Cancel", kCmdObjGroupCancel));

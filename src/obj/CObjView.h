@@ -121,6 +121,12 @@ public:
   std::vector<CMenuSpec> SequenceMenu() const;
   std::vector<CMenuSpec> ObjMenu() const;
   std::vector<CMenuSpec> ShortMenu() const;
+  // The pieces these menus and the main window's Obj menu share.
+  static std::vector<CMenuSpec> FlipItems();
+  static std::vector<CMenuSpec> CopyFlipItems();
+  // Sizes, colour mode, mosaic, OBJ mode, rotation, double flag, its parameter, palette, priority.
+  static std::vector<CMenuSpec> AttributeItems();
+  static CMenuSpec PreviewSetMenu();
   // `at` is the pane the menu shows over (the editor when null).
   void ShowMenu(const std::vector<CMenuSpec>& items, CPoint client, CView* at = nullptr);
   // Runs a command as a menu would: through the main frame's chain, else this view's.
