@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "StartedAppTest.h"
 #include "app/CCadApp.h"
 #include "app/CNewTypeDlg.h"
 #include "framework/CDocTemplate.h"
@@ -28,18 +29,9 @@ using namespace zq;
 
 namespace {
 
-struct ObjApp : ::testing::Test {
-  ScopedScriptedPlatform platform;
-  test::TempFolder folder{"zq-objapp"};
+struct ObjApp : test::StartedAppTest {
+  ObjApp() : StartedAppTest("zq-objapp") {}
   std::string dir = folder.Path();
-  std::unique_ptr<CCadApp> app;
-
-  void SetUp() override {
-    ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-    app = std::make_unique<CCadApp>();
-    app->SetProgramFolder(dir);
-    ASSERT_TRUE(app->InitInstance());
-  }
   CMainFrame& Main() { return *app->GetMainFrame(); }
   // File New with the type at `choice` (Character, Screen, Obj, Palette).
   CDocument* FileNew(int choice) {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "StartedAppTest.h"
 #include "app/CCadApp.h"
 #include "app/CToolBarLayout.h"
 #include "app/CToolState.h"
@@ -55,17 +56,9 @@ TEST(ToolState, EffectiveToolFollowsTheDocumentKind) {
 }
 
 namespace {
-struct AppTools : ::testing::Test {
-  ScopedScriptedPlatform platform;
-  test::TempFolder folder{"zq-tools"};
+struct AppTools : test::StartedAppTest {
+  AppTools() : StartedAppTest("zq-tools") {}
   std::string dir = folder.Path();
-  std::unique_ptr<CCadApp> app;
-  void SetUp() override {
-    ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-    app = std::make_unique<CCadApp>();
-    app->SetProgramFolder(dir);
-    ASSERT_TRUE(app->InitInstance());
-  }
 };
 }  // namespace
 
