@@ -334,8 +334,11 @@ TEST_F(UnitTest, AUnitEndsCleanlyOnASignalAndByItselfWhenItsFolderGoes) {
 TEST_F(UnitTest, AFolderOpenToOthersIsNotTrusted) {
   StartUnit(1);
   ASSERT_EQ(chmod(SocketDir().c_str(), 0755), 0);
+  unsetenv("ZQZTR_NO_AUTOSTART");  // nor is a unit started into it
   ZTRDeviceId id{};
+  auto start = Clock::now();
   EXPECT_EQ(ZTRFindFirst(&id), 0u);
+  EXPECT_LT(SecondsSince(start), 0.5);
   EXPECT_EQ(ZTROpen(-1, -1), 0u);
   ASSERT_EQ(chmod(SocketDir().c_str(), 0700), 0);
   EXPECT_NE(ZTROpen(-1, -1), 0u);

@@ -208,7 +208,9 @@ extern "C" {
 ZTRHandle ZTRFindFirst(ZTRDeviceId* id) {
   std::string dir = UnitSocketDirectory();
   std::vector<ZTRDeviceId> found = Probe(dir);
-  if (found.empty() && AutostartAllowed()) {
+  // A folder that is there but not safe would refuse the new unit too: start none then.
+  bool folderUsable = access(dir.c_str(), F_OK) != 0 || SocketDirectoryIsSafe(dir);
+  if (found.empty() && folderUsable && AutostartAllowed()) {
     std::string folder = LibraryFolder();
     if (!folder.empty() && StartUnit(folder + "/" + kUnitProgram)) {
       auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAutostartWaitMs);
