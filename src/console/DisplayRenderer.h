@@ -79,9 +79,9 @@ private:
   uint8_t objPriority_[kDisplayWidth] = {};
   uint8_t objSemi_[kDisplayWidth] = {};
   uint8_t objWindow_[kDisplayWidth] = {};
-  uint8_t shows_[kDisplayWidth] = {};           // per pixel: layers and colour effect the windows let through
-  uint8_t cellRow_[kDisplayWidth + 16] = {};    // a text line starting at a cell edge
-  uint8_t objRow_[64] = {};                     // one line of one OBJ's picture
+  uint8_t shows_[kDisplayWidth] = {};         // per pixel: layers and colour effect the windows let through
+  uint8_t cellRow_[kDisplayWidth + 16] = {};  // a text line starting at a cell edge
+  uint8_t objRow_[64] = {};                   // one line of one OBJ's picture
   uint16_t line_[kDisplayWidth] = {};
 };
 
