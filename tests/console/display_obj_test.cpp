@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{false, 3, 0, 1020, false, {1020, 1021, 1022, 1023, 992, 993, 994, 995}},
                       LayoutCase{false, 1, 1, 5, false, {5, 6, 37, 38}}, LayoutCase{false, 1, 1, 5, true, {5, 6, 7, 8}},
                       LayoutCase{false, 1, 1, 1000, false, {1000, 1001, 8, 9}},
-                      LayoutCase{true, 1, 1, 30, false, {30, 0, 62, 32}}, LayoutCase{true, 1, 1, 4, true, {4, 6, 8, 10}},
+                      LayoutCase{true, 1, 1, 30, false, {30, 0, 62, 32}},
+                      LayoutCase{true, 1, 1, 4, true, {4, 6, 8, 10}},
                       LayoutCase{true, 2, 0, 26, true, {26, 28, 30, 0}}));
 
 TEST(ObjFlips, MirrorTheWholePictureNotEachCell) {
@@ -118,8 +119,8 @@ TEST(ObjFlips, MirrorTheWholePictureNotEachCell) {
 TEST(ObjPosition, CoordinatesWrapToTheTopAndLeft) {
   const struct {
     int xField, yField, left, top;
-  } cases[] = {{0x1F8, 0xF8, -8, -8},  {0x1FF, 0x00, -1, 0}, {0x100, 0x20, -256, 32},
-               {239, 159, 239, 159}, {0, 0xA0, 0, -96},   {0xF4, 0x10, 244, 16}};
+  } cases[] = {{0x1F8, 0xF8, -8, -8}, {0x1FF, 0x00, -1, 0}, {0x100, 0x20, -256, 32},
+               {239, 159, 239, 159},  {0, 0xA0, 0, -96},    {0xF4, 0x10, 244, 16}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.xField << "," << c.yField);
     DisplayTestScene s;
@@ -215,10 +216,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayerPriorities,
 TEST(ObjOrder, EarlierRecordsAndListsLieAboveAtEqualPriority) {
   DisplayTestScene s;
   s.Solid16(kObjChars, 0, 1);
-  s.Obj(A0(0, 0), A1(0, 0), A2(0, 1, 1));    // a: front of the equal-priority pair
-  s.Obj(A0(0, 0), A1(4, 0), A2(0, 1, 2));    // b: behind a
-  s.Obj(A0(20, 0), A1(0, 0), A2(0, 2, 3));   // c: lower priority than d
-  s.Obj(A0(20, 0), A1(4, 0), A2(0, 1, 4));   // d: later but in front of c
+  s.Obj(A0(0, 0), A1(0, 0), A2(0, 1, 1));                     // a: front of the equal-priority pair
+  s.Obj(A0(0, 0), A1(4, 0), A2(0, 1, 2));                     // b: behind a
+  s.Obj(A0(20, 0), A1(0, 0), A2(0, 2, 3));                    // c: lower priority than d
+  s.Obj(A0(20, 0), A1(4, 0), A2(0, 1, 4));                    // d: later but in front of c
   const std::vector<uint8_t> second = {0, 0, 0, 0, 0, 0x54};  // list 1: at (0, 0), priority 1, palette 5: below a
   s.in.objLists[1] = second;
   s.in.displayControl = kObjOn;
