@@ -267,11 +267,8 @@ void DisplayRenderer::DrawObj(const uint8_t* record, int y) {
   }
   if (hFlip) std::reverse(objRow_, objRow_ + w);
 
-  for (int x = xs; x < xe; ++x) {
-    const int u = (mosaic ? std::max(x - x % objMosaicW_, left) : x) - picLeft;
-    if (u < 0 || u >= w) continue;
-    const uint8_t colour = objRow_[u];
-    if (!colour) continue;
+  auto put = [&](int x, uint8_t colour) {
+    if (!colour) return;
     if (toWindow) {
       objWindow_[x] = 1;
     } else if (!objColour_[x] || priority < objPriority_[x]) {
@@ -280,6 +277,15 @@ void DisplayRenderer::DrawObj(const uint8_t* record, int y) {
       objPriority_[x] = priority;
       objSemi_[x] = semi;
     }
+  };
+  if (mosaic) {
+    for (int x = xs; x < xe; ++x) {
+      const int u = std::max(x - x % objMosaicW_, left) - picLeft;
+      if (u >= 0 && u < w) put(x, objRow_[u]);
+    }
+  } else {
+    const int from = std::max(xs, picLeft), to = std::min(xe, picLeft + w);
+    for (int x = from; x < to; ++x) put(x, objRow_[x - picLeft]);
   }
 }
 
@@ -313,45 +319,60 @@ void DisplayRenderer::MarkWindows(int y) {
 }
 
 void DisplayRenderer::ComposeLine() {
-  const uint16_t backdrop = bgPalette_[0];
-  for (int x = 0; x < kW; ++x) {
-    const uint8_t shows = shows_[x];
-    // The two front-most visible pixels; the backdrop lies under everything.
-    uint8_t layer[2] = {kLayerBackdrop, kLayerBackdrop};
-    uint16_t colour[2] = {backdrop, backdrop};
-    int found = 0;
-    bool obj = objColour_[x] && (shows & (1 << kLayerObj));
-    const uint8_t objPriority = objPriority_[x];
-    for (int k = 0; k < orderCount_ && found < 2; ++k) {
-      const uint8_t n = order_[k];
-      const uint8_t index = bgLine_[n][x];
-      if (!index || !(shows & (1 << n))) continue;
-      if (obj && objPriority <= bg_[n].priority) {
-        layer[found] = kLayerObj;
-        colour[found++] = objPalette_[objColour_[x]];
-        obj = false;
-        if (found == 2) break;
+  // Each pixel keeps its two front-most visible layers: layers are laid from back to front,
+  // then the OBJ pixel is slotted in by its priority (in front of backgrounds of its own).
+  constexpr uint8_t kBehindAll = 4;
+  std::fill(std::begin(top_.layer), std::end(top_.layer), kLayerBackdrop);
+  std::fill(std::begin(top_.priority), std::end(top_.priority), kBehindAll);
+  std::fill(std::begin(top_.colour), std::end(top_.colour), bgPalette_[0]);
+  below_ = top_;
+  for (int k = orderCount_ - 1; k >= 0; --k) {
+    const uint8_t n = order_[k];
+    const uint8_t* line = bgLine_[n];
+    const uint8_t bit = uint8_t(1 << n);
+    const uint8_t priority = bg_[n].priority;
+    for (int x = 0; x < kW; ++x) {
+      const uint8_t index = line[x];
+      if (!index || !(shows_[x] & bit)) continue;
+      below_.Set(x, top_, x);
+      top_.layer[x] = n;
+      top_.priority[x] = priority;
+      top_.colour[x] = bgPalette_[index];
+    }
+  }
+  if (objShown_) {
+    for (int x = 0; x < kW; ++x) {
+      if (!objColour_[x] || !(shows_[x] & (1 << kLayerObj))) continue;
+      const uint8_t priority = objPriority_[x];
+      const uint16_t colour = objPalette_[objColour_[x]];
+      if (priority <= top_.priority[x]) {
+        below_.Set(x, top_, x);
+        top_.layer[x] = kLayerObj;
+        top_.priority[x] = priority;
+        top_.colour[x] = colour;
+      } else if (priority <= below_.priority[x]) {
+        below_.layer[x] = kLayerObj;
+        below_.priority[x] = priority;
+        below_.colour[x] = colour;
       }
-      layer[found] = n;
-      colour[found++] = bgPalette_[index];
     }
-    if (obj && found < 2) {
-      layer[found] = kLayerObj;
-      colour[found++] = objPalette_[objColour_[x]];
-    }
+  }
 
-    uint16_t out = colour[0];
-    if (shows & kShowEffect) {
-      const bool secondBelow = (secondTargets_ >> layer[1]) & 1;
-      if (layer[0] == kLayerObj && objSemi_[x] && secondBelow) {
-        out = Alpha(colour[0], colour[1], alphaA_, alphaB_);
-      } else if ((firstTargets_ >> layer[0]) & 1) {
+  for (int x = 0; x < kW; ++x) {
+    const uint16_t top = top_.colour[x];
+    uint16_t out = top;
+    if (shows_[x] & kShowEffect) {
+      const uint8_t layer = top_.layer[x];
+      const bool secondBelow = (secondTargets_ >> below_.layer[x]) & 1;
+      if (layer == kLayerObj && objSemi_[x] && secondBelow) {
+        out = Alpha(top, below_.colour[x], alphaA_, alphaB_);
+      } else if ((firstTargets_ >> layer) & 1) {
         switch (effect_) {
           case 1:
-            if (secondBelow) out = Alpha(colour[0], colour[1], alphaA_, alphaB_);
+            if (secondBelow) out = Alpha(top, below_.colour[x], alphaA_, alphaB_);
             break;
-          case 2: out = Brighter(colour[0], brightness_); break;
-          case 3: out = Darker(colour[0], brightness_); break;
+          case 2: out = Brighter(top, brightness_); break;
+          case 3: out = Darker(top, brightness_); break;
           default: break;
         }
       }

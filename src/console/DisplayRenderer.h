@@ -37,6 +37,17 @@ private:
     int cellsHigh = 32;
     DisplayOffset offset;
   };
+  // Per pixel of a line: a layer (0-3 backgrounds, 4 OBJ, 5 backdrop), its priority, its colour.
+  struct LayerLine {
+    uint8_t layer[kDisplayWidth];
+    uint8_t priority[kDisplayWidth];
+    uint16_t colour[kDisplayWidth];
+    void Set(int x, const LayerLine& from, int at) {
+      layer[x] = from.layer[at];
+      priority[x] = from.priority[at];
+      colour[x] = from.colour[at];
+    }
+  };
   struct Window {
     bool on = false;
     uint8_t left = 0, right = 0, top = 0, bottom = 0;
@@ -82,6 +93,8 @@ private:
   uint8_t shows_[kDisplayWidth] = {};         // per pixel: layers and colour effect the windows let through
   uint8_t cellRow_[kDisplayWidth + 16] = {};  // a text line starting at a cell edge
   uint8_t objRow_[64] = {};                   // one line of one OBJ's picture
+  LayerLine top_ = {};
+  LayerLine below_ = {};
   uint16_t line_[kDisplayWidth] = {};
 };
 
