@@ -59,6 +59,32 @@ bool DecodeHello(const uint8_t* data, size_t size, HelloInfo& info) {
   return r.AtEnd();
 }
 
+Bytes EncodeDisplayFrame(int width, int height, uint64_t tick, const uint32_t* pixels) {
+  size_t count = size_t(width) * size_t(height);
+  Bytes out(kDisplayFrameHeadSize + 4 * count);
+  PutLE16(out.data(), uint16_t(width));
+  PutLE16(out.data() + 2, uint16_t(height));
+  PutLE32(out.data() + 4, uint32_t(tick));
+  PutLE32(out.data() + 8, uint32_t(tick >> 32));
+  uint8_t* p = out.data() + kDisplayFrameHeadSize;
+  for (size_t i = 0; i < count; ++i) PutLE32(p + 4 * i, pixels[i]);
+  return out;
+}
+
+bool DecodeDisplayFrame(const uint8_t* data, size_t size, DisplayFrame& frame) {
+  if (size < kDisplayFrameHeadSize) return false;
+  int width = GetLE16(data), height = GetLE16(data + 2);
+  size_t count = size_t(width) * size_t(height);
+  if (!count || size - kDisplayFrameHeadSize != 4 * count) return false;
+  frame.width = width;
+  frame.height = height;
+  frame.tick = GetLE32(data + 4) | (uint64_t(GetLE32(data + 8)) << 32);
+  frame.pixels.resize(count);
+  const uint8_t* p = data + kDisplayFrameHeadSize;
+  for (size_t i = 0; i < count; ++i) frame.pixels[i] = GetLE32(p + 4 * i);
+  return true;
+}
+
 void CFrameReader::Feed(const uint8_t* data, size_t size) {
   // Drop what has been taken before the buffer grows again, so it never holds more than a
   // frame and the bytes that came with it.

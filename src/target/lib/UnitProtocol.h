@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/ByteOrder.h"
 
@@ -22,7 +23,8 @@ inline constexpr uint16_t kAnswerBit = 0x8000;
 inline constexpr size_t kMaxProductText = 64;
 
 // Requests. Payloads: Hello, Go, SyncSoftReset none; Write/SyncWrite address (4) then the
-// data; Read/SyncRead address (4), size (4), answered with the data; Reset mode (4, signed).
+// data; Read/SyncRead address (4), size (4), answered with the data; Reset mode (4, signed);
+// DisplayFrame none, answered with the picture the unit shows (EncodeDisplayFrame).
 // New operations take new numbers; a unit answers one it does not know with UnknownOperation.
 enum class Op : uint16_t {
   Hello = 1,
@@ -33,6 +35,7 @@ enum class Op : uint16_t {
   SyncWrite = 6,
   SyncRead = 7,
   SyncSoftReset = 8,
+  DisplayFrame = 9,
 };
 
 enum class Status : uint32_t {
@@ -69,6 +72,19 @@ struct HelloInfo {
 inline constexpr uint32_t kHelloRunning = 1;
 Bytes EncodeHello(const HelloInfo& info);
 bool DecodeHello(const uint8_t* data, size_t size, HelloInfo& info);
+
+// What a display frame request answers: width (2), height (2), the animation tick it shows
+// (8), then width x height pixels of 4 bytes, 0xFFRRGGBB, row after row.
+struct DisplayFrame {
+  int width = 0;
+  int height = 0;
+  uint64_t tick = 0;
+  std::vector<uint32_t> pixels;
+};
+inline constexpr size_t kDisplayFrameHeadSize = 12;
+Bytes EncodeDisplayFrame(int width, int height, uint64_t tick, const uint32_t* pixels);
+// False for a picture without dots, or one whose pixels do not fill the payload exactly.
+bool DecodeDisplayFrame(const uint8_t* data, size_t size, DisplayFrame& frame);
 
 // Cuts an incoming byte stream into frames, for a reader that gets bytes as they come.
 class CFrameReader {

@@ -29,7 +29,8 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 }  // namespace
 
-CUnitServer::CUnitServer(console::CConsole& console) : m_console(console) {}
+CUnitServer::CUnitServer(console::CConsole& console, const CAnimationClock& clock)
+    : m_console(console), m_clock(clock), m_pixels(console::kFramePixels) {}
 
 CUnitServer::~CUnitServer() { Shutdown(); }
 
@@ -295,6 +296,14 @@ proto::Status CUnitServer::Handle(const proto::FrameHeader& request, const Bytes
     case Op::SyncSoftReset:
       if (!payload.empty()) return Status::BadPayload;
       return m_console.SoftReset() ? Status::Ok : Status::Refused;
+    case Op::DisplayFrame: {
+      if (!payload.empty()) return Status::BadPayload;
+      // The console's own picture: every layer, whatever a window hides.
+      uint64_t tick = m_clock.Tick();
+      m_frame.Render(m_console, tick, console::kFrameAllLayers, m_pixels);
+      answer = proto::EncodeDisplayFrame(console::kDisplayWidth, console::kDisplayHeight, tick, m_pixels.data());
+      return Status::Ok;
+    }
   }
   return Status::UnknownOperation;
 }

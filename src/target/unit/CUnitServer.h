@@ -9,7 +9,9 @@
 
 #include "common/ByteOrder.h"
 #include "console/CConsole.h"
+#include "console/ConsoleFrame.h"
 #include "target/lib/UnitProtocol.h"
+#include "target/unit/CAnimationClock.h"
 
 namespace zq::target {
 
@@ -17,7 +19,8 @@ class CUnitServer {
 public:
   static constexpr const char* kProduct = "CORVLN  ZQ-ZTR-EMULATOR";
 
-  explicit CUnitServer(console::CConsole& console);
+  // A frame request shows the console at the clock's tick.
+  CUnitServer(console::CConsole& console, const CAnimationClock& clock);
   ~CUnitServer();
   CUnitServer(const CUnitServer&) = delete;
   CUnitServer& operator=(const CUnitServer&) = delete;
@@ -59,6 +62,9 @@ private:
   void Shutdown();
 
   console::CConsole& m_console;
+  const CAnimationClock& m_clock;
+  console::ConsoleFrame m_frame;
+  std::vector<uint32_t> m_pixels;
   std::string m_socketPath;
   std::string m_lockPath;
   int m_device = -1;

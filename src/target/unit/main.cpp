@@ -1,5 +1,7 @@
 // zqztr-unit: the emulated development unit. Answers as one device on its socket, keeps the
-// console's memory and video state, and does the companion program's work once it is started.
+// console's memory and video state, does the companion program's work once it is started,
+// and shows the console's picture in a window (or, with --headless or without a display,
+// only answers).
 #include <signal.h>
 
 #include <cstdio>
@@ -9,7 +11,12 @@
 
 #include "console/CConsole.h"
 #include "target/lib/UnitSocketDir.h"
+#include "target/unit/CAnimationClock.h"
 #include "target/unit/CUnitServer.h"
+#include "target/unit/CUnitView.h"
+#ifdef ZQ_UNIT_WINDOW
+#include "target/unit/UnitWindowRun.h"
+#endif
 
 namespace {
 
@@ -20,31 +27,43 @@ void OnStopSignal(int) {
 }
 
 int Usage(const char* program) {
-  std::fprintf(stderr, "usage: %s [--headless] [--device N]\n", program);
+  std::fprintf(stderr, "usage: %s [--headless] [--device N] [--scale 1-6]\n", program);
   return 2;
+}
+
+// A whole number in [low, high] from the argument, or false.
+bool Number(const char* text, long low, long high, int& out) {
+  char* end = nullptr;
+  long n = std::strtol(text, &end, 10);
+  if (!*text || *end || n < low || n > high) return false;
+  out = int(n);
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  using zq::target::CUnitView;
   int device = -1;
+  int scale = 3;
+  bool headless = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--headless") {
-      // No window exists yet; the option is taken so callers need not know.
+      headless = true;
     } else if (arg == "--device" && i + 1 < argc) {
-      char* end = nullptr;
-      long n = std::strtol(argv[++i], &end, 10);
-      if (!*argv[i] || *end || n < zq::target::kFirstDeviceNumber || n > zq::target::kLastDeviceNumber)
+      if (!Number(argv[++i], zq::target::kFirstDeviceNumber, zq::target::kLastDeviceNumber, device))
         return Usage(argv[0]);
-      device = int(n);
+    } else if (arg == "--scale" && i + 1 < argc) {
+      if (!Number(argv[++i], CUnitView::kMinScale, CUnitView::kMaxScale, scale)) return Usage(argv[0]);
     } else {
       return Usage(argv[0]);
     }
   }
   signal(SIGPIPE, SIG_IGN);
   zq::console::CConsole console;
-  zq::target::CUnitServer server(console);
+  zq::target::CAnimationClock clock;
+  zq::target::CUnitServer server(console, clock);
   std::string error;
   if (!server.Start(zq::target::UnitSocketDirectory(), device, error)) {
     std::fprintf(stderr, "zqztr-unit: %s\n", error.c_str());
@@ -55,7 +74,23 @@ int main(int argc, char** argv) {
   sa.sa_handler = OnStopSignal;
   sigemptyset(&sa.sa_mask);
   for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &sa, nullptr);
+  int code = 0;
+#ifdef ZQ_UNIT_WINDOW
+  // Started by the library without a display, the unit still answers: it never fails for
+  // want of a screen.
+  if (!headless && zq::target::DisplayNamed()) {
+    code = zq::target::RunUnitWindow(argv[0], console, clock, server, scale);
+    if (code != zq::target::kNoDisplay) {
+      g_server = nullptr;
+      return code;
+    }
+    code = 0;
+  }
+#else
+  (void)headless;
+  (void)scale;
+#endif
   server.Run();
   g_server = nullptr;
-  return 0;
+  return code;
 }
