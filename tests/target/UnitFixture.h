@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,9 +63,11 @@ protected:
 
   std::string SocketDir() const { return m_runtime + "/zqztr"; }
 
-  // Starts a unit; it dies with the test process should the test crash.
-  pid_t LaunchUnit(const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> args{ZQZTR_UNIT_PATH, "--headless"};
+  // Starts a unit; it dies with the test process should the test crash. Without `headless`
+  // it opens its window when it finds a display; m_unitEnvironment changes what it finds.
+  pid_t LaunchUnit(const std::vector<std::string>& extra = {}, bool headless = true) {
+    std::vector<std::string> args{ZQZTR_UNIT_PATH};
+    if (headless) args.push_back("--headless");
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -74,6 +77,8 @@ protected:
     if (pid == 0) {
       prctl(PR_SET_PDEATHSIG, SIGKILL);
       if (getppid() != parent) _exit(1);
+      for (const auto& [name, value] : m_unitEnvironment)
+        value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
       execv(argv[0], argv.data());
       _exit(127);
     }
@@ -93,8 +98,8 @@ protected:
     return nullptr;
   }
 
-  pid_t StartUnit(int device) {
-    pid_t pid = LaunchUnit({"--device", std::to_string(device)});
+  pid_t StartUnit(int device, bool headless = true) {
+    pid_t pid = LaunchUnit({"--device", std::to_string(device)}, headless);
     EXPECT_NE(WaitForDevice(device), nullptr) << "unit " << device << " never answered";
     return pid;
   }
@@ -121,6 +126,8 @@ protected:
   void Adopt(pid_t pid) { m_foreign.push_back(pid); }
 
   std::string m_runtime;
+  // Variables set (or, without a value, removed) for the units this test starts.
+  std::vector<std::pair<std::string, std::optional<std::string>>> m_unitEnvironment;
   std::vector<pid_t> m_units;
   std::vector<pid_t> m_foreign;
 };
