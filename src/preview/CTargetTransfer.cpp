@@ -12,7 +12,7 @@
 #include "framework/ReadDocumentFile.h"
 #include "preview/CTargetChoiceDlg.h"
 #include "preview/PreviewRegisters.h"
-#include "preview/StartupPicture.h"
+#include "common/StartupPicture.h"
 
 namespace zq {
 

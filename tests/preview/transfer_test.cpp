@@ -8,7 +8,7 @@
 #include "framework/CScriptedPlatform.h"
 #include "preview/CTargetChoiceDlg.h"
 #include "preview/CTargetTransfer.h"
-#include "preview/StartupPicture.h"
+#include "common/StartupPicture.h"
 #include "support/TempFolder.h"
 
 using namespace zq;

@@ -1,11 +1,10 @@
-#include "preview/StartupPicture.h"
+#include "common/StartupPicture.h"
 
 #include <algorithm>
 #include <array>
 #include <map>
 
 #include "common/TargetMap.h"
-#include "palette/PaletteColor.h"
 
 namespace zq {
 namespace {
@@ -36,27 +35,29 @@ const Glyph& GlyphOf(char c) {
   return kGlyphs[2];
 }
 
+// Colours as 8-bit components; the image takes their top five bits.
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+constexpr Rgb MakeRgb(int r, int g, int b) { return {r, g, b}; }
+uint16_t Pack15(Rgb c) { return uint16_t((c.r >> 3) | ((c.g >> 3) << 5) | ((c.b >> 3) << 10)); }
+
 int Mix(int a, int b, int i, int n) { return a + (b - a) * i / std::max(1, n - 1); }
 
-PaletteColor Ramp(int i, int n, PaletteColor a, PaletteColor b) {
-  return MakePaletteColor(Mix(RedOf(a), RedOf(b), i, n), Mix(GreenOf(a), GreenOf(b), i, n),
-                          Mix(BlueOf(a), BlueOf(b), i, n));
-}
+Rgb Ramp(int i, int n, Rgb a, Rgb b) { return MakeRgb(Mix(a.r, b.r, i, n), Mix(a.g, b.g, i, n), Mix(a.b, b.b, i, n)); }
 
-std::array<PaletteColor, kStartupColours> Colours() {
-  std::array<PaletteColor, kStartupColours> c{};
+std::array<Rgb, kStartupColours> Colours() {
+  std::array<Rgb, kStartupColours> c{};
   for (int i = 0; i < kBackCount; ++i)
-    c[size_t(kBackFirst + i)] = Ramp(i, kBackCount, MakePaletteColor(0, 0, 32), MakePaletteColor(48, 8, 88));
-  c[kShadow] = MakePaletteColor(8, 0, 16);
+    c[size_t(kBackFirst + i)] = Ramp(i, kBackCount, MakeRgb(0, 0, 32), MakeRgb(48, 8, 88));
+  c[kShadow] = MakeRgb(8, 0, 16);
   for (int i = 0; i < kRuleCount; ++i)
-    c[size_t(kRuleFirst + i)] = Ramp(i, kRuleCount, MakePaletteColor(96, 96, 128), MakePaletteColor(248, 248, 248));
+    c[size_t(kRuleFirst + i)] = Ramp(i, kRuleCount, MakeRgb(96, 96, 128), MakeRgb(248, 248, 248));
   // Cyan to magenta to gold across the lettering.
   const int half = kTitleCount / 2;
-  for (int i = 0; i < half; ++i)
-    c[size_t(kTitleFirst + i)] = Ramp(i, half, MakePaletteColor(0, 248, 248), MakePaletteColor(248, 0, 248));
+  for (int i = 0; i < half; ++i) c[size_t(kTitleFirst + i)] = Ramp(i, half, MakeRgb(0, 248, 248), MakeRgb(248, 0, 248));
   for (int i = 0; i < kTitleCount - half; ++i)
-    c[size_t(kTitleFirst + half + i)] = Ramp(i, kTitleCount - half, MakePaletteColor(248, 0, 248),
-                                             MakePaletteColor(248, 200, 0));
+    c[size_t(kTitleFirst + half + i)] = Ramp(i, kTitleCount - half, MakeRgb(248, 0, 248), MakeRgb(248, 200, 0));
   return c;
 }
 
@@ -113,7 +114,7 @@ Bytes Build() {
     }
   const auto colours = Colours();
   for (size_t i = 0; i < colours.size(); ++i)
-    PutLE16(image.data() + target::kImageBgPalette + i * 2, PackColor15(colours[i]));
+    PutLE16(image.data() + target::kImageBgPalette + i * 2, Pack15(colours[i]));
   return image;
 }
 

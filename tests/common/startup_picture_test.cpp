@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "common/StartupPicture.h"
 #include "common/TargetMap.h"
-#include "preview/StartupPicture.h"
 
 using namespace zq;
 using namespace zq::target;
