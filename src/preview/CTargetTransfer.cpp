@@ -7,12 +7,12 @@
 
 #include "common/AtomicFile.h"
 #include "common/PathRules.h"
+#include "common/StartupPicture.h"
 #include "common/TargetMap.h"
 #include "framework/IPlatform.h"
 #include "framework/ReadDocumentFile.h"
 #include "preview/CTargetChoiceDlg.h"
 #include "preview/PreviewRegisters.h"
-#include "common/StartupPicture.h"
 
 namespace zq {
 
@@ -47,12 +47,12 @@ const PreviewSettings& CTargetTransfer::Settings() const {
 // ---------------------------------------------------------------------------------------------
 // Connecting
 
-bool CTargetTransfer::Connect() {
+bool CTargetTransfer::Connect(std::optional<TargetDeviceId> device) {
   if (m_connected) return true;
   m_link.reset();
   m_link = m_linkFactory ? m_linkFactory() : std::make_unique<CTargetLink>(CTargetLink::Candidates(m_programFolder));
   if (!m_link) return false;
-  m_device = ChooseDevice(*m_link);
+  m_device = device ? *device : ChooseDevice(*m_link);
   if (m_link->Open(m_device.first, m_device.second) == 0) {
     m_connected = true;
   } else {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/ByteOrder.h"
@@ -51,8 +52,8 @@ public:
   // ---- connecting
   // Makes a new link, chooses a device and opens it; true when connected (also when it
   // already was). A missing library, no device or a refused open leave it unconnected,
-  // without a message.
-  bool Connect();
+  // without a message. A device given opens that one instead of asking.
+  bool Connect(std::optional<TargetDeviceId> device = std::nullopt);
   // The device to open: the one chosen in the list when two or more answer, else (-1, -1).
   static TargetDeviceId ChooseDevice(CTargetLink& link);
   // Closes the device and unloads the library.
