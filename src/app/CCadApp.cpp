@@ -536,6 +536,7 @@ bool CCadApp::OnCommand(int id) {
     case kCmdSetBgPalette: SetPreviewPaletteFromBar(0); return true;
     case kCmdSetObjPalette: SetPreviewPaletteFromBar(1); return true;
     case kCmdPreview: SendFullPreview(); return true;
+    case kCmdRestartTarget: m_transfer->StartCompanionProgram(); return true;
     case ID_IMPORT_CGX: OnImportCgx(); return true;
     case ID_IMPORT_BMP: OnImportBmp(); return true;
     case ID_IMPORT_SCR: OnImportScr(); return true;
@@ -638,6 +639,7 @@ bool CCadApp::OnUpdateCommand(CCmdUI& ui) {
     case kCmdCharacterChange:
     case kCmdCharacterNumberChange: ui.Enable(!ObjDocuments().empty()); return true;
     case kCmdPreview: ui.Enable(true); return true;
+    case kCmdRestartTarget: ui.Enable(m_transfer->Connected()); return true;
     default: return CWinApp::OnUpdateCommand(ui);
   }
 }

@@ -143,7 +143,9 @@ public:
     kCmdSetObjPalette = 32892
   };
   // The preview bar's Preview button, at application level until the bar exists.
-  enum : int { kCmdPreview = 32817 };
+  // Preview (the preview bar's button, at application level) and the bar's "Reset": the
+  // companion program is started again.
+  enum : int { kCmdPreview = 32817, kCmdRestartTarget = 33480 };
   // The OBJ tools of the application.
   enum : int { kCmdCharacterChange = 33036, kCmdCharacterNumberChange = 33042 };
   // Import command ids.
