@@ -95,7 +95,7 @@ class TargetEndToEnd : public zq::target::testing::UnitFixture {
 protected:
   void SetUp() override {
     UnitFixture::SetUp();
-    StartUnit(1);
+    unit = StartUnit(1);
   }
   CliResult Zqcad(const std::vector<std::string>& args) { return RunZqcad(args, files.dir); }
   Bytes ReadBack(uint32_t address, uint32_t size) {
@@ -108,6 +108,7 @@ protected:
   }
 
   PreviewFiles files;
+  pid_t unit = -1;
 };
 
 }  // namespace
@@ -190,5 +191,16 @@ TEST_F(TargetEndToEnd, TheEditorSendsItsDocumentsAndEveryPenStrokeArrives) {
       EXPECT_EQ(i, kCharBlockBytes + 2 * 32) << "only the dot's byte changes";
     }
   EXPECT_EQ(after[kCharBlockBytes + 64] & 0x0F, 9);
+
+  // The unit dies: edits and sends go on at once, without it.
+  StopUnit(unit, SIGKILL);
+  const auto start = zq::target::testing::Clock::now();
+  dot.point = CPoint(17, 0);
+  chars->ToolAction(dot);
+  chars->Checkpoint();
+  chars->UpdateLivePreview();
+  EXPECT_TRUE(app->Execute(CCadApp::kCmdPreview));
+  EXPECT_LT(zq::target::testing::SecondsSince(start), 1.0);
+  EXPECT_EQ(chars->Bank().GetPixel(17, 0) & 0x0F, 9);
   app->ExitInstance();
 }
