@@ -4,12 +4,17 @@
 #include <unistd.h>
 
 #include <climits>
+#include <type_traits>
 
 namespace zq {
 
 CTargetLink::CTargetLink() : CTargetLink(Candidates(RunningProgramFolder())) {}
 
 CTargetLink::CTargetLink(const std::vector<std::string>& candidates) { Load(candidates); }
+
+CTargetLink::CTargetLink(EntryLookup lookup) : m_lookup(lookup) {
+  if (m_lookup) LookUpAll();
+}
 
 CTargetLink::~CTargetLink() {
   Close();
@@ -32,12 +37,10 @@ std::string CTargetLink::RunningProgramFolder() {
   return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
 }
 
-namespace {
-template <class Fn>
-void LookUp(void* module, const char* name, Fn& fn) {
-  fn = reinterpret_cast<Fn>(::dlsym(module, name));
+void* CTargetLink::EntryPoint(const char* name) const {
+  if (m_module) return ::dlsym(m_module, name);
+  return m_lookup ? m_lookup(name) : nullptr;
 }
-}  // namespace
 
 void CTargetLink::Load(const std::vector<std::string>& candidates) {
   for (const std::string& path : candidates) {
@@ -47,28 +50,32 @@ void CTargetLink::Load(const std::vector<std::string>& candidates) {
       break;
     }
   }
-  if (!m_module) return;
-  LookUp(m_module, "ZTRFindFirst", m_findFirst);
-  LookUp(m_module, "ZTRFindNext", m_findNext);
-  LookUp(m_module, "ZTRFindClose", m_findClose);
-  LookUp(m_module, "ZTROpen", m_open);
-  LookUp(m_module, "ZTRClose", m_close);
-  LookUp(m_module, "ZTRWrite", m_write);
-  LookUp(m_module, "ZTRRead", m_read);
-  LookUp(m_module, "ZTRGo", m_go);
-  LookUp(m_module, "ZTRReset", m_reset);
-  LookUp(m_module, "ZTRSyncWrite", m_syncWrite);
-  LookUp(m_module, "ZTRSyncRead", m_syncRead);
-  LookUp(m_module, "ZTRSyncSoftReset", m_syncSoftReset);
+  if (m_module) LookUpAll();
 }
 
-bool CTargetLink::HasEntryPoint(const std::string& name) const {
-  return m_module && ::dlsym(m_module, name.c_str()) != nullptr;
+void CTargetLink::LookUpAll() {
+  const auto lookUp = [this](const char* name, auto& fn) {
+    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(EntryPoint(name));
+  };
+  lookUp("ZTRFindFirst", m_findFirst);
+  lookUp("ZTRFindNext", m_findNext);
+  lookUp("ZTRFindClose", m_findClose);
+  lookUp("ZTROpen", m_open);
+  lookUp("ZTRClose", m_close);
+  lookUp("ZTRWrite", m_write);
+  lookUp("ZTRRead", m_read);
+  lookUp("ZTRGo", m_go);
+  lookUp("ZTRReset", m_reset);
+  lookUp("ZTRSyncWrite", m_syncWrite);
+  lookUp("ZTRSyncRead", m_syncRead);
+  lookUp("ZTRSyncSoftReset", m_syncSoftReset);
 }
+
+bool CTargetLink::HasEntryPoint(const std::string& name) const { return EntryPoint(name.c_str()) != nullptr; }
 
 int CTargetLink::Open(int32_t first, int32_t second) {
   Close();
-  if (!m_module) return 1;
+  if (!Loaded()) return 1;
   if (!m_open) return 2;
   const ZTRHandle handle = m_open(first, second);
   if (handle == 0) return 2;

@@ -26,6 +26,10 @@ public:
   CTargetLink();
   // Tries each path in turn (a name without "/" goes through the library path).
   explicit CTargetLink(const std::vector<std::string>& candidates);
+  // A library built into the program: the entry points come from `lookup` (null for a name
+  // it lacks) instead of a loaded file.
+  using EntryLookup = void* (*)(const char* name);
+  explicit CTargetLink(EntryLookup lookup);
   // Closes the open device, then unloads the library.
   ~CTargetLink();
   CTargetLink(const CTargetLink&) = delete;
@@ -36,7 +40,7 @@ public:
   // The folder of the running program ("" when it cannot be told).
   static std::string RunningProgramFolder();
 
-  bool Loaded() const { return m_module != nullptr; }
+  bool Loaded() const { return m_module != nullptr || m_lookup != nullptr; }
   // The path the library was loaded from ("" when none was).
   const std::string& LoadedPath() const { return m_loadedPath; }
   // Whether the library has the entry point of that name.
@@ -67,8 +71,11 @@ public:
 
 private:
   void Load(const std::vector<std::string>& candidates);
+  void* EntryPoint(const char* name) const;
+  void LookUpAll();
 
   void* m_module = nullptr;
+  EntryLookup m_lookup = nullptr;
   std::string m_loadedPath;
   ZTRHandle m_handle = 0;
 
