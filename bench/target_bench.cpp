@@ -19,8 +19,12 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "charedit/CCadDoc.h"
 #include "common/ByteOrder.h"
 #include "common/TargetMap.h"
+#include "palette/PaletteSet.h"
+#include "preview/CTargetTransfer.h"
+#include "screen/CScrDoc.h"
 #include "target/lib/zqztr.h"
 
 namespace {
@@ -182,5 +186,50 @@ void BM_TargetLivePacket(benchmark::State& state) {
   zq::bench::ReportRatio(state, 32);
 }
 BENCHMARK(BM_TargetLivePacket)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The editor's whole preview: a full bank of characters, a 64 x 64 screen and both palettes
+// built into the image and sent with the register blocks and the soft reset.
+class BenchSources : public zq::ITransferSources {
+public:
+  BenchSources() {
+    m_chars.CreateNew(2);
+    for (int y = 0; y < m_chars.Bank().Height(); ++y)
+      for (int x = 0; x < m_chars.Bank().Width(); ++x) m_chars.Bank().SetPixelEx(x, y, (x * 7 + y) & 15, true);
+    m_chars.SetPathName("/bench/chars.acg", false);
+    m_screen.SetModes(64, 64, false, 2);
+    m_screen.SetPathName("/bench/map.asc", false);
+    zq::FillDefaultPalette(m_palette);
+  }
+  zq::CCadDoc* FindCharacterSource(const std::string&) override { return &m_chars; }
+  zq::CScrDoc* FindScreenSource(const std::string&) override { return &m_screen; }
+  zq::CObjDoc* FindObjSource(const std::string&) override { return nullptr; }
+  const zq::PaletteSet* FindPreviewPalette(const std::string&) override { return &m_palette; }
+
+private:
+  zq::CCadDoc m_chars;
+  zq::CScrDoc m_screen;
+  zq::PaletteSet m_palette;
+};
+
+void BM_TargetSendPreview(benchmark::State& state) {
+  UnitSession& s = UnitSession::Get();
+  if (!s.Ready()) return state.SkipWithError(s.Error().c_str());
+  BenchSources sources;
+  zq::PreviewSettings settings;
+  settings.bgEnabled[0] = 1;
+  settings.characterSources[0] = "/bench/chars.acg";
+  settings.screenSources[0] = "/bench/map.asc";
+  zq::CTargetTransfer transfer(sources);
+  transfer.SetProgramFolder(BinFolder());
+  transfer.SetSettings(&settings);
+  transfer.SetWait([](int) {});
+  transfer.SetSourcePath(zq::kSlotCharacter0, settings.characterSources[0]);
+  transfer.SetSourcePath(zq::kSlotScreen0, settings.screenSources[0]);
+  if (!transfer.Connect() || !transfer.StartCompanionProgram()) return state.SkipWithError("no unit to send to");
+  for (auto _ : state) transfer.SendPreview(0xFFFFFFFFu);
+  ReportRoundTripRatio(state, s);
+  zq::bench::ReportRatio(state, kImageSize);
+}
+BENCHMARK(BM_TargetSendPreview)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "palette/CColImportDlg.h"
 #include "palette/CColorHSVDlg.h"
 #include "palette/CPaletteListEditDlg.h"
+#include "preview/CTargetChoiceDlg.h"
 #include "screen/CScrImportDlg.h"
 #include "screen/CScrPropertyDlg.h"
 
@@ -23,6 +24,6 @@ namespace zq {
 using AppDialogModels =
     DialogModelList<CNewTypeDlg, CNewCharacterDlg, CPropertyDlg, CRotateAngleDlg, CBmpImportDlg, CCgxImportDlg,
                     CColImportDlg, CColorHSVDlg, CPaletteListEditDlg, CScrImportDlg, CScrPropertyDlg, CObjPropertiesDlg,
-                    CObjRenumberDlg, CObjCharChangeDlg, CObjImportDlg>;
+                    CObjRenumberDlg, CObjCharChangeDlg, CObjImportDlg, CTargetChoiceDlg>;
 
 }  // namespace zq

@@ -68,6 +68,8 @@ void CAppSettings::Load(const CSettingsStore& s) {
   for (size_t i = 0; i < scrFile.size(); ++i) scrFile[i] = s.GetString(S, Format("ScrFile%d", int(i)));
   for (size_t i = 0; i < objFile.size(); ++i) objFile[i] = s.GetString(S, Format("ObjFile%d", int(i)));
   windowPos = s.GetString(S, "WindowPos");
+  previewColorBG = s.GetString(S, "PreviewColorBG");
+  previewColorOBJ = s.GetString(S, "PreviewColorOBJ");
 
   ReadList(s, "Printer", printer);
   ReadList(s, "DefaultWindow", defaultWindow);
@@ -111,6 +113,8 @@ void CAppSettings::Save(CSettingsStore& s) const {
   for (size_t i = 0; i < charFileBank.size(); ++i) s.WriteString(S, Format("CharFileBank%d", int(i)), charFileBank[i]);
   for (size_t i = 0; i < scrFile.size(); ++i) s.WriteString(S, Format("ScrFile%d", int(i)), scrFile[i]);
   for (size_t i = 0; i < objFile.size(); ++i) s.WriteString(S, Format("ObjFile%d", int(i)), objFile[i]);
+  s.WriteString(S, "PreviewColorBG", previewColorBG);
+  s.WriteString(S, "PreviewColorOBJ", previewColorOBJ);
   if (!windowPos.empty()) s.WriteString(S, "WindowPos", windowPos);
 
   WriteList(s, "Printer", printer);

@@ -38,7 +38,9 @@ public:
   std::array<std::string, 5> charFileBank;  // "CharFileBank0".."4"
   std::array<std::string, 4> scrFile;       // "ScrFile0".."3"
   std::array<std::string, 4> objFile;       // "ObjFile0".."3"
-  std::string windowPos;                    // main window placement, ten numbers
+  std::string previewColorBG;               // the preview's BG and OBJ palette paths
+  std::string previewColorOBJ;
+  std::string windowPos;  // main window placement, ten numbers
 
   // Number lists.
   std::array<int, 21> printer{10, 8, 6, 4, 1, 1, 1, 1, 1, 1, 1, 1, 1, 10, 10, 10, 10, 5, 5, 5, 4};

@@ -9,6 +9,7 @@
 #include "app/CObjWindowHosts.h"
 #include "app/CPaletteDocTemplate.h"
 #include "app/CPendingDoc.h"
+#include "app/CPreviewHost.h"
 #include "app/CScrFrame.h"
 #include "chardata/CBmpImportDlg.h"
 #include "chardata/CCgxImportDlg.h"
@@ -20,6 +21,7 @@
 #include "charedit/IMeasureFrameHost.h"
 #include "common/AtomicFile.h"
 #include "common/PathRules.h"
+#include "common/TargetMap.h"
 #include "common/TextFormat.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CDocument.h"
@@ -45,6 +47,8 @@
 #include "palette/CDclTypeDoc.h"
 #include "palette/CPaletteBarModel.h"
 #include "palette/PaletteStore.h"
+#include "preview/CPreviewProjectDoc.h"
+#include "preview/CTargetTransfer.h"
 #include "screen/CScrDoc.h"
 #include "screen/CScrView.h"
 
@@ -77,11 +81,18 @@ CCadApp::CCadApp()
       m_animeHost(std::make_unique<CAnimeWindowHost>(*this)) {
   m_services.Bind(*this);
   PaletteBar().SetServices(m_services);
+  m_previewHost = std::make_unique<CPreviewHost>(*this);
+  m_transfer = std::make_unique<CTargetTransfer>(*m_previewHost);
+  m_transfer->SetPalettePath(0, "New1.dcl");
+  m_transfer->SetPalettePath(1, "New1.dcl");
 }
 
 CCadApp::~CCadApp() {
   PaletteBar().SetServices(PaletteServices());
   PaletteBar().SetDocTemplate(nullptr);
+  // The project goes with the documents; nothing may reach it while they close.
+  m_project = nullptr;
+  m_transfer->SetSettings(nullptr);
   // Documents go while the services they report to still exist.
   if (GetMainFrame()) SetMainFrame(nullptr);
   CloseAllDocuments();
@@ -112,14 +123,36 @@ void CCadApp::CreateTemplates() {
 }
 
 void CCadApp::CreatePreviewProject() {
-  m_tpl[6] = AddDocTemplate(
-      std::make_unique<CDocTemplate>(IDR_PREVIEW, kPreviewDocString, Pending("Preview"), nullptr, nullptr));
-  m_previewDoc = m_tpl[6]->CreateNewDocument();
-  if (!m_previewDoc) return;
+  m_tpl[6] = AddDocTemplate(std::make_unique<CDocTemplate>(
+      IDR_PREVIEW, kPreviewDocString, [this] { return std::make_unique<CPreviewProjectDoc>(*m_previewHost); }, nullptr,
+      nullptr));
+  m_project = dynamic_cast<CPreviewProjectDoc*>(m_tpl[6]->CreateNewDocument());
+  if (!m_project) return;
   std::string folder = m_programFolder;
   if (folder.empty() || folder.back() != '/') folder += '/';
-  m_previewDoc->SetPathName(folder + "ZQ-ZTR-CAD.DPW", false);
-  // The preview project's rows arrive with the preview; until then it keeps its reset state.
+  const std::string path = folder + CPreviewProjectDoc::kFileName;
+  m_project->SetPathName(path, false);
+  m_project->Reset();
+  // The rows of the file carry none of the settings; the application's state (its stored
+  // palettes and environment file among it) is taken either way, so a project file never
+  // makes them lost.
+  m_project->InitialiseFromApplication();
+  if (!m_altAtStart && FileExists(path)) m_project->OnOpenDocument(path);
+  m_transfer->SetSettings(&m_project->Settings());
+}
+
+void CCadApp::PreparePreviewProject() {
+  if (!m_project) return;
+  m_project->EnsurePalettes(false);
+  m_project->ValidateSources(false);
+  m_project->CopyAllToApplication();
+  m_project->Notify(CPreviewProjectDoc::kNotifyAll & ~CPreviewProjectDoc::kNotifyObjLists);
+}
+
+void CCadApp::SavePreviewProject() {
+  if (!m_project || m_projectSaved || m_programFolder.empty()) return;
+  m_projectSaved = true;
+  m_project->OnSaveDocument(m_project->GetPathName());
 }
 
 bool CCadApp::InitInstance() {
@@ -157,8 +190,16 @@ bool CCadApp::InitInstance() {
   }
   LoadStdProfileSettings(16);
 
-  // 5. Program settings, the stored working folder; the target link comes with the preview.
+  // 5. Program settings, the stored working folder, then the target link.
   m_settings.Load(settings);
+  for (int bank = 0; bank < 5; ++bank)
+    m_transfer->SetSourcePath(kSlotCharacter0 + bank, m_settings.charFileBank[size_t(bank)]);
+  for (int n = 0; n < 4; ++n) {
+    m_transfer->SetSourcePath(kSlotScreen0 + n, m_settings.scrFile[size_t(n)]);
+    m_transfer->SetSourcePath(kSlotObj0 + n, m_settings.objFile[size_t(n)]);
+  }
+  if (!m_settings.previewColorBG.empty()) m_transfer->SetPalettePath(0, m_settings.previewColorBG);
+  if (!m_settings.previewColorOBJ.empty()) m_transfer->SetPalettePath(1, m_settings.previewColorOBJ);
   m_tools.currentTool = CToolState::IsTool(m_settings.tools) ? m_settings.tools : kToolPen;
   m_tools.penWidth = m_settings.penSize >= 1 && m_settings.penSize <= 5 ? m_settings.penSize : 1;
   m_tools.selectByCharUnit = m_settings.markMode != 0;
@@ -169,6 +210,9 @@ bool CCadApp::InitInstance() {
   if (!m_settings.currentPath.empty() && ::chdir(m_settings.currentPath.c_str()) != 0) {
     // A folder that is gone leaves the current one.
   }
+  // No library or no device is no error: the program runs without a target.
+  m_transfer->SetProgramFolder(m_programFolder);
+  m_transfer->Connect();
 
   // 6. The splash screen is wanted unless embedded or automated (m_cmdInfo.showSplash).
 
@@ -196,12 +240,16 @@ bool CCadApp::InitInstance() {
   SetMainFrame(std::move(main));
   if (m_frameHost) m_frameHost->ShowMainWindow();
 
+  // 17. The companion program on the target; a failure ends start-up.
+  if (m_transfer->Connected() && !m_transfer->StartCompanionProgram()) return false;
+
   // 18. Display depth.
   m_displayBits = 32;
   m_displayPlanes = 1;
 
-  // 19. The palettes kept from the last run.
+  // 19. The palettes kept from the last run, then the preview project.
   RestoreAllPalettes();
+  PreparePreviewProject();
 
   // 20. A file on the command line must open, or start-up ends.
   if (m_cmdInfo.shellCommand == CCommandLineInfo::FileOpen && !m_cmdInfo.fileName.empty()) {
@@ -216,6 +264,7 @@ bool CCadApp::InitInstance() {
 int CCadApp::ExitInstance() {
   // A copy that never started (a second one) leaves the settings alone.
   if (!m_lock.Held()) return 0;
+  SavePreviewProject();
   CWinApp::ExitInstance();
   char cwd[4096];
   if (::getcwd(cwd, sizeof cwd)) m_settings.currentPath = cwd;
@@ -226,6 +275,14 @@ int CCadApp::ExitInstance() {
   m_settings.autoPreview = m_tools.autoPreview ? 1 : 0;
   m_settings.fixedLayout[0] = m_tools.fixedLayoutOn ? 1 : 0;
   m_settings.fixedLayout[1] = m_tools.fixedLayoutSource;
+  for (int bank = 0; bank < 5; ++bank)
+    m_settings.charFileBank[size_t(bank)] = m_transfer->SourcePath(kSlotCharacter0 + bank);
+  for (int n = 0; n < 4; ++n) {
+    m_settings.scrFile[size_t(n)] = m_transfer->SourcePath(kSlotScreen0 + n);
+    m_settings.objFile[size_t(n)] = m_transfer->SourcePath(kSlotObj0 + n);
+  }
+  m_settings.previewColorBG = m_transfer->PalettePath(0);
+  m_settings.previewColorOBJ = m_transfer->PalettePath(1);
   m_settings.Save(Platform().Settings());
   // The palettes are kept in the settings; storing them counts as saving them.
   StoreAllPalettes();
@@ -235,6 +292,8 @@ int CCadApp::ExitInstance() {
   if (!store.LoadFailed() && !store.Flush(&error))
     ShowMessage("The settings could not be saved.\n" + error, MB_OK | MB_ICONERROR);
   m_lock.Release();
+  // The target link goes last.
+  m_transfer->Disconnect();
   return 0;
 }
 
@@ -281,10 +340,11 @@ CDocument* CCadApp::OpenDocumentFile(const std::string& path) {
     return follow(m_tpl[2]->OpenDocumentFile(path, true), 3);
   }
   if (ExtensionIs(path, ".dpw")) {
-    // The preview project is a single document: opening replaces its content.
-    CPendingDoc probe("Preview");
-    probe.OnOpenDocument(path);
-    return nullptr;
+    // The preview project is a single document: opening replaces its rows.
+    if (!m_project || !m_project->OnOpenDocument(path)) return nullptr;
+    m_project->SetPathName(path, false);
+    m_project->Notify(CPreviewProjectDoc::kNotifyAll);
+    return m_project;
   }
   if (ExtensionIs(path, ".acl") || ExtensionIs(path, ".col")) return PaletteBar().OpenPath(path);
   return nullptr;
@@ -473,12 +533,10 @@ bool CCadApp::OnCommand(int id) {
     case kCmdOpenColor: PaletteBar().OpenWithDialog(); return true;
     case kCmdDeleteColor: PaletteBar().DeleteCurrent(); return true;
     case kCmdSaveColor: PaletteBar().SaveCurrentAs(); return true;
-    case kCmdSetBgPalette:
-      if (PaletteBar().Current()) m_bgPreviewPalette = PaletteBar().CurrentPath();
-      return true;
-    case kCmdSetObjPalette:
-      if (PaletteBar().Current()) m_objPreviewPalette = PaletteBar().CurrentPath();
-      return true;
+    case kCmdSetBgPalette: SetPreviewPaletteFromBar(0); return true;
+    case kCmdSetObjPalette: SetPreviewPaletteFromBar(1); return true;
+    case kCmdPreview: SendFullPreview(); return true;
+    case kCmdRestartTarget: m_transfer->StartCompanionProgram(); return true;
     case ID_IMPORT_CGX: OnImportCgx(); return true;
     case ID_IMPORT_BMP: OnImportBmp(); return true;
     case ID_IMPORT_SCR: OnImportScr(); return true;
@@ -580,6 +638,8 @@ bool CCadApp::OnUpdateCommand(CCmdUI& ui) {
     case ID_IMPORT_OBJ: ui.Enable(true); return true;
     case kCmdCharacterChange:
     case kCmdCharacterNumberChange: ui.Enable(!ObjDocuments().empty()); return true;
+    case kCmdPreview: ui.Enable(true); return true;
+    case kCmdRestartTarget: ui.Enable(m_transfer->Connected()); return true;
     default: return CWinApp::OnUpdateCommand(ui);
   }
 }
@@ -843,12 +903,92 @@ void CCadApp::DocumentSetChanged() {
   // And the OBJ documents forget the pictures of characters no longer open.
   for (CObjDoc* o : ObjDocuments())
     o->ForgetClosedCharacters([this](const std::string& path) { return FindCharacterDocument(path) != nullptr; });
+  if (m_project) m_project->Notify(CPreviewProjectDoc::kNotifyDocuments);
 }
 
 void CCadApp::FileRenamed(const std::string& oldPath, const std::string& newPath) {
   for (CScrDoc* s : ScreenDocuments()) s->OnCharacterFileRenamed(oldPath, newPath);
   for (CObjDoc* o : ObjDocuments()) o->CharacterFileRenamed(oldPath, newPath);
+  m_transfer->RenameSources(oldPath, newPath);
+  if (m_project)
+    for (PreviewSourceKind kind : {PreviewSourceKind::kCharacter, PreviewSourceKind::kScreen, PreviewSourceKind::kObj})
+      m_project->Rename(kind, oldPath, newPath);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The preview
+
+const std::string& CCadApp::BgPreviewPaletteName() const { return m_transfer->PalettePath(0); }
+const std::string& CCadApp::ObjPreviewPaletteName() const { return m_transfer->PalettePath(1); }
+
+uint32_t CCadApp::PreviewMask(const std::string& path) { return m_transfer->CharacterMask(path); }
+
+uint32_t CCadApp::PreviewScreenMask(const std::string& screenPath) { return m_transfer->ScreenMask(screenPath); }
+
+void CCadApp::SendLiveUpdate(const Bytes& packet) { m_transfer->SendLiveUpdate(packet); }
+
+void CCadApp::SendFullPreview() {
+  if (m_project) m_project->CopyToApplication(0xFFFFFFFFu);
+}
+
+void CCadApp::ShowPreviewNow() {
+  if (!m_project || !m_transfer->Connected()) return;
+  m_project->CopyAllToApplication();
+  m_transfer->SendPreview(0xFFFFFFFFu);
+}
+
+void CCadApp::SetPreviewCharacterSource(int slot, const std::string& path) {
+  if (!m_project || slot < 0 || slot > 4) return;
+  m_project->SetCharacterSource(slot, path, true);
+  // Banks 0-3 feed the backgrounds of the same number; bank 4 (the OBJ characters) no layer.
+  if (slot < 4) m_project->Settings().bgEnabled[size_t(slot)] = 1;
+  ShowPreviewNow();
+}
+
+void CCadApp::SetPreviewScreenSource(int n, const std::string& path) {
+  if (!m_project || n < 0 || n > 3) return;
+  m_project->SetScreenSource(n, path, true);
+  m_project->Settings().bgEnabled[size_t(n)] = 1;
+  ShowPreviewNow();
+}
+
+void CCadApp::SetPreviewObjSource(int slot, const std::string& path) {
+  if (!m_project || slot < 0 || slot > 3) return;
+  m_project->SetObjSource(slot, path, true);
+  m_project->Settings().objEnabled[size_t(slot)] = 1;
+  ShowPreviewNow();
+}
+
+bool CCadApp::IgnoreDocumentProperties() { return m_project && m_project->Settings().display.documentOptions[0] != 0; }
+
+std::string CCadApp::PreviewBankPath(int slot) { return m_project ? m_project->GetCharacterSource(slot) : ""; }
+
+void CCadApp::SetPreviewBankPath(int slot, const std::string& path) {
+  if (m_project && (slot == 0 || slot == 1)) m_project->SetCharacterSource(slot, path, true);
+}
+
+bool CCadApp::PreviewAllowsRemap(const std::string& characterPath) {
+  if (!IgnoreDocumentProperties() || characterPath.empty()) return false;
+  return PathEqualNoCase(characterPath, m_project->GetCharacterSource(0)) ||
+         PathEqualNoCase(characterPath, m_project->GetCharacterSource(1));
+}
+
+std::string CCadApp::PreviewBgPalettePath() { return m_project ? m_project->GetBgPalettePath() : ""; }
+
+void CCadApp::SetPreviewPaletteName(const std::string& path) {
+  if (m_project) m_project->SetPaletteSource(0, path);
+}
+
+void CCadApp::SetPreviewPaletteFromBar(int which) {
+  if (!PaletteBar().Current()) return;
+  const std::string path = PaletteBar().CurrentPath();
+  if (m_project) m_project->SetPaletteSource(which, path);
+  m_transfer->SetPalettePath(which, path);
+  // Once the target shows a preview, it shows the new palette at once.
+  if (m_transfer->DataSent()) m_transfer->SendPreview(which == 0 ? target::kMaskBgPalette : target::kMaskObjPalette);
+}
+
+void CCadApp::RequestObjUpdate(CObjDoc& doc) { m_transfer->SendObjUpdate(doc.GetPathName()); }
 
 // ---------------------------------------------------------------------------------------------
 // OBJ windows

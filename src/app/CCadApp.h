@@ -18,6 +18,8 @@
 #include "obj/IAnimeViewHost.h"
 #include "obj/IObjViewHost.h"
 #include "obj/ObjServices.h"
+#include "preview/CPreviewProjectDoc.h"
+#include "preview/CTargetTransfer.h"
 
 namespace zq {
 
@@ -29,6 +31,7 @@ class CObjDoc;
 class CObjEditorHost;
 class CAnimeWindowHost;
 class CView;
+class CPreviewHost;
 
 // Resource numbers of the document types.
 enum : int {
@@ -100,7 +103,13 @@ public:
   CDocTemplate* ChrPaletteTemplate() const { return m_tpl[5]; }
   CDocTemplate* PreviewTemplate() const { return m_tpl[6]; }
   CDocTemplate* PaletteTemplate() const { return m_tpl[7]; }
-  CDocument* PreviewProject() const { return m_previewDoc; }
+  // The one preview project (nullptr before start-up made it).
+  CPreviewProjectDoc* PreviewProject() const { return m_project; }
+  // The target link and the preview paths of the application.
+  CTargetTransfer& Transfer() { return *m_transfer; }
+  const CTargetTransfer& Transfer() const { return *m_transfer; }
+  // Saves the preview project's rows to its own file (the main window is closing).
+  void SavePreviewProject();
 
   CDocument* GetActiveDocument() const;
   CAppSettings& Settings() { return m_settings; }
@@ -117,8 +126,8 @@ public:
   bool Started() const { return m_started; }
   bool AltAtStartup() const { return m_altAtStart; }
   const std::string& DragFormat() const { return m_dragFormat; }
-  const std::string& BgPreviewPaletteName() const { return m_bgPreviewPalette; }
-  const std::string& ObjPreviewPaletteName() const { return m_objPreviewPalette; }
+  const std::string& BgPreviewPaletteName() const;
+  const std::string& ObjPreviewPaletteName() const;
   int DisplayBits() const override { return m_displayBits; }
   int DisplayPlanes() const { return m_displayPlanes; }
   // The roles bound to this application, as documents are made with them.
@@ -133,6 +142,10 @@ public:
     kCmdSetBgPalette = 32891,
     kCmdSetObjPalette = 32892
   };
+  // The preview bar's Preview button, at application level until the bar exists.
+  // Preview (the preview bar's button, at application level) and the bar's "Reset": the
+  // companion program is started again.
+  enum : int { kCmdPreview = 32817, kCmdRestartTarget = 33480 };
   // The OBJ tools of the application.
   enum : int { kCmdCharacterChange = 33036, kCmdCharacterNumberChange = 33042 };
   // Import command ids.
@@ -223,7 +236,28 @@ public:
   void RepaintDocumentsUsing(const std::string& path) override;
   void CharacterFileChanged(const std::string& path) override;
 
+  // ---- the preview (IPreviewServices)
+  uint32_t PreviewMask(const std::string& path) override;
+  uint32_t PreviewScreenMask(const std::string& screenPath) override;
+  void SendLiveUpdate(const Bytes& packet) override;
+  // A document's preview command: the source is set, its layer shown, and while connected
+  // every source goes to the target at once.
+  void SetPreviewCharacterSource(int slot, const std::string& path) override;
+  void SetPreviewScreenSource(int n, const std::string& path) override;
+  void SetPreviewObjSource(int slot, const std::string& path) override;
+  bool IgnoreDocumentProperties() override;
+  std::string PreviewBankPath(int slot) override;
+  void SetPreviewBankPath(int slot, const std::string& path) override;
+  bool PreviewAllowsRemap(const std::string& characterPath) override;
+  std::string PreviewBgPalettePath() override;
+  bool PreviewSuppliesPalette() override { return IgnoreDocumentProperties(); }
+  std::string PreviewPaletteName() override { return PreviewBgPalettePath(); }
+  void SetPreviewPaletteName(const std::string& path) override;
+  // Every source of the project to the application, then the full transfer of all slots.
+  void SendFullPreview();
+
   // ---- OBJ windows (IObjEvents and the hosts of the OBJ editor, animation and thumbnails)
+  void RequestObjUpdate(CObjDoc& doc) override;
   void ShowObjectList(CObjDoc& doc) override;
   // The host that OBJ editor frames and views are made with, and that of the animation and
   // thumbnail views.
@@ -271,6 +305,12 @@ protected:
 private:
   void CreateTemplates();
   void CreatePreviewProject();
+  // Start-up step 19: the project's palettes and sources checked, its paths the application's.
+  void PreparePreviewProject();
+  // Sets a preview palette from the palette bar's current palette (0 BG, 1 OBJ).
+  void SetPreviewPaletteFromBar(int which);
+  // After a preview command: shows the sources on the target when connected.
+  void ShowPreviewNow();
   CDocument* ActivateIfOpen(CDocTemplate* t, const std::string& path);
   // Whether the file is being opened now (its document may be following its links).
   bool IsBeingOpened(const std::string& path) const;
@@ -294,15 +334,16 @@ private:
   // Absolute paths of the files being opened, outermost first: a link that names one of them
   // is not followed again.
   std::vector<std::string> m_opening;
-  CDocument* m_previewDoc = nullptr;
+  CPreviewProjectDoc* m_project = nullptr;
+  bool m_projectSaved = false;
   std::string m_dragFormat;
-  std::string m_bgPreviewPalette = "New1.dcl";
-  std::string m_objPreviewPalette = "New1.dcl";
   int m_displayBits = 0;
   int m_displayPlanes = 0;
   bool m_started = false;
   bool m_altAtStart = false;
   ObjServices m_services;
+  std::unique_ptr<CPreviewHost> m_previewHost;
+  std::unique_ptr<CTargetTransfer> m_transfer;
   std::unique_ptr<CObjEditorHost> m_objViewHost;
   std::unique_ptr<CAnimeWindowHost> m_animeHost;
   int m_newDocumentCount = 0;

@@ -2,12 +2,14 @@
 //   zqcad info FILE               what a file holds
 //   zqcad convert IN OUT [opts]   read by IN's extension, write by OUT's
 //   zqcad render IN OUT [opts]    draw IN as the editor shows it
+//   zqcad target ...              the development unit: list, send, read
 // Messages go to standard error with the program's fixed texts; failures exit non-zero.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "cli/CliFormat.h"
+#include "cli/TargetCommands.h"
 #include "common/PathRules.h"
 #include "framework/CScriptedPlatform.h"
 #include "framework/ReadDocumentFile.h"
@@ -27,6 +29,7 @@ int Usage() {
                "usage: zqcad info FILE\n"
                "       zqcad convert IN OUT [options]\n"
                "       zqcad render IN OUT [options]\n"
+               "       zqcad target list | send PROJECT.dpw | read ADDRESS SIZE OUT\n"
                "reads:%s\nwrites:%s\n",
                reads.c_str(), writes.c_str());
   return 2;
@@ -53,6 +56,7 @@ int Unsupported(const std::string& path, const char* what) {
 }
 
 int Run(const std::string& command, const std::vector<std::string>& rest) {
+  if (command == "target") return RunTarget(rest);
   CliOptions opts{rest};
   auto pos = opts.Positional({"--palette", "--zoom", "--seq", "--colours", "--colors", "--wrap"});
   if (command == "info" && pos.size() == 1) {

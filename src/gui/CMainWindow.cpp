@@ -345,6 +345,8 @@ void CMainWindow::BuildMenus() {
   m_barsMenu = m_viewMenu->addMenu("&Bars");
 
   QMenu* preview = menuBar()->addMenu("&Preview");
+  AddCommand(preview, "&Preview", CCadApp::kCmdPreview, {K(Qt::Key_F5)});
+  AddCommand(preview, "&Reset Unit", CCadApp::kCmdRestartTarget);
   AddCommand(preview, "Easy Preview", kCmdEasyPreview);
   preview->addSeparator();
   for (const auto& b : CToolBarLayout::LinkButtons()) AddCommand(preview, b.tooltip, b.id);

@@ -18,6 +18,7 @@
 #include "gui/CObjPropertiesWindow.h"
 #include "gui/CObjRenumberWindow.h"
 #include "gui/CPaletteListEditWindow.h"
+#include "gui/CTargetChoiceWindow.h"
 #include "gui/ModelDialogs.h"
 
 namespace zq {
@@ -86,6 +87,7 @@ CDialogRegistry MakeDialogWindows() {
   r.Register<CObjRenumberDlg>(RunObjRenumberDialog);
   r.Register<CObjCharChangeDlg>(RunObjCharChangeDialog);
   r.Register<CObjImportDlg>(RunObjImportDialog);
+  r.Register<CTargetChoiceDlg>(RunTargetChoiceDialog);
   return r;
 }
 

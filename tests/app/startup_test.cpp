@@ -121,12 +121,10 @@ TEST_F(StartUp, DispatchFollowsTheExtension) {
   EXPECT_EQ(app->OpenDocumentFile(dir + "/noextension"), nullptr);
   EXPECT_TRUE(platform->Messages().empty());
 
-  // Types whose editors come later say so plainly.
-  for (const char* ext : {".dpw"}) {
-    platform->ClearMessages();
-    EXPECT_EQ(app->OpenDocumentFile(dir + "/thing" + ext), nullptr) << ext;
-    EXPECT_NE(platform->LastMessage().find("not supported yet"), std::string::npos) << ext;
-  }
+  // A project file that is not there is named as not found; the project stays, no window.
+  platform->ClearMessages();
+  EXPECT_EQ(app->OpenDocumentFile(dir + "/thing.dpw"), nullptr);
+  EXPECT_EQ(platform->LastMessage(), "[" + dir + "/thing.dpw] is not found.\n");
   EXPECT_EQ(app->GetMainFrame()->Frames().size(), 1u);
 }
 

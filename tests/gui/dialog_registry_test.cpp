@@ -128,6 +128,9 @@ TEST(DialogRegistry, EachModelOpensItsOwnWindow) {
       [&] { return std::make_unique<CObjRenumberDlg>(std::vector<CObjDoc*>{&doc}, &doc, "/work"); },
       [&] { return std::make_unique<CObjCharChangeDlg>(std::vector<CObjDoc*>{&doc}, &doc); },
       [] { return std::make_unique<CObjImportDlg>(std::vector<std::string>{"/c/a.acg"}); },
+      [] {
+        return std::make_unique<CTargetChoiceDlg>(std::vector<TargetDeviceId>{{0, 0}, {1, 0}});
+      },
   };
   ASSERT_EQ(makers.size(), AppDialogModels::size) << "one case per application model";
   for (const auto& make : makers) {

@@ -1,0 +1,7 @@
+#include "preview/CExtDoc.h"
+
+namespace zq {
+
+CExtDoc::~CExtDoc() = default;
+
+}  // namespace zq
