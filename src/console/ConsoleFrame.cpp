@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/ByteOrder.h"
+#include "common/StartupPicture.h"
 #include "console/ObjBlock.h"
 
 namespace zq::console {
@@ -18,9 +19,9 @@ void LoadWords(std::span<const uint8_t> image, size_t at, std::array<uint16_t, k
     words[i] = at + 2 * i + 2 <= image.size() ? GetLE16(image.data() + at + 2 * i) : 0;
 }
 
-// What a console that never ran shows.
+// What a console shows before anything was written to it: the editor's start-up picture.
 const ConsoleVideoState& FreshState() {
-  static const ConsoleVideoState state = StartupState({});
+  static const ConsoleVideoState state = StartupState(StartupPicture());
   return state;
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <random>
 
 #include "common/ByteOrder.h"
+#include "common/StartupPicture.h"
 #include "common/TargetMap.h"
 #include "console/CConsole.h"
 #include "console/ConsoleFrame.h"
@@ -163,9 +165,13 @@ TEST_F(ConsoleFrameTest, DrawsExactlyWhatTheRendererDrawsFromTheSameState) {
 TEST_F(ConsoleFrameTest, AConsoleShowsTheStartupPictureUntilItsVideoStateFirstChanges) {
   CConsole console;
   std::vector<uint32_t> fresh(kFramePixels);
-  frame.Render(StartupState({}), 0, kFrameAllLayers, fresh);
+  frame.Render(StartupState(StartupPicture()), 0, kFrameAllLayers, fresh);
   frame.Render(console, 0, kFrameAllLayers, pixels);
   EXPECT_EQ(pixels, fresh);
+  // The picture has lettering on a gradient: far more than one colour.
+  std::vector<uint32_t> colours = pixels;
+  std::sort(colours.begin(), colours.end());
+  EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 16);
 
   // A colour written into the console's own palette is the console's state from then on.
   uint8_t backdrop[2] = {0x1F, 0x00};
