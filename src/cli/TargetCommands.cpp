@@ -3,17 +3,23 @@
 //   target send PROJECT.dpw [--device A-B] [--no-start]
 //                                             the project's characters, screens, OBJs and palettes
 //   target read ADDRESS SIZE OUT [--device A-B]  a range of the unit's memory into a file
+//   target frame OUT.png [--device A-B]          the picture the unit shows
+//   preview PROJECT.dpw OUT.png [--frame N]      the project's picture, drawn without a unit
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
 #include "cli/CliFormat.h"
 #include "cli/CliPreview.h"
+#include "cli/InProcessUnit.h"
 #include "cli/TargetCommands.h"
 #include "common/AtomicFile.h"
+#include "common/PngFile.h"
 #include "common/TargetMap.h"
 #include "common/TextFormat.h"
+#include "console/ConsoleFrame.h"
 #include "preview/CTargetTransfer.h"
+#include "target/lib/UnitFrameClient.h"
 
 namespace zq::cli {
 namespace {
@@ -24,7 +30,8 @@ int TargetUsage() {
   std::fprintf(stderr,
                "usage: zqcad target list\n"
                "       zqcad target send PROJECT.dpw [--device A-B] [--no-start]\n"
-               "       zqcad target read ADDRESS SIZE OUT [--device A-B]\n");
+               "       zqcad target read ADDRESS SIZE OUT [--device A-B]\n"
+               "       zqcad target frame OUT.png [--device A-B]\n");
   return 2;
 }
 
@@ -86,17 +93,30 @@ int List() {
   return 0;
 }
 
+// The transfer of a loaded project, with the application's paths taken from it.
+void PrepareTransfer(CTargetTransfer& transfer, const CliPreview& preview) {
+  transfer.SetProgramFolder(CTargetLink::RunningProgramFolder());
+  transfer.SetSettings(&preview.Settings());
+  for (int slot = 0; slot < kSlotCount; ++slot) transfer.SetSourcePath(slot, preview.Settings().Source(slot));
+  transfer.SetPalettePath(0, preview.Settings().bgPalette);
+  transfer.SetPalettePath(1, preview.Settings().objPalette);
+}
+
+bool WritePicture(const std::string& path, const uint32_t* pixels) {
+  std::string error;
+  if (WritePngFile(path, console::kDisplayWidth, console::kDisplayHeight, pixels, console::kDisplayWidth, &error))
+    return true;
+  std::fprintf(stderr, "%s: cannot be written.\n%s\n", path.c_str(), error.c_str());
+  return false;
+}
+
 int Send(const std::string& project, const CliOptions& opts) {
   std::optional<TargetDeviceId> device;
   if (!ParseDevice(opts, device)) return 2;
   CliPreview preview;
   if (!preview.Load(project)) return 1;
   CTargetTransfer transfer(preview);
-  transfer.SetProgramFolder(CTargetLink::RunningProgramFolder());
-  transfer.SetSettings(&preview.Settings());
-  for (int slot = 0; slot < kSlotCount; ++slot) transfer.SetSourcePath(slot, preview.Settings().Source(slot));
-  transfer.SetPalettePath(0, preview.Settings().bgPalette);
-  transfer.SetPalettePath(1, preview.Settings().objPalette);
+  PrepareTransfer(transfer, preview);
   if (!ConnectOrSay(transfer, device)) return 1;
   // A unit that already runs the companion program (the editor started it) takes the data as
   // it is; otherwise the program is started first, as the editor does when it connects.
@@ -140,7 +160,47 @@ int Read(const std::vector<std::string>& pos, const CliOptions& opts) {
   return 0;
 }
 
+int Frame(const std::string& out, const CliOptions& opts) {
+  std::optional<TargetDeviceId> device;
+  if (!ParseDevice(opts, device)) return 2;
+  target::proto::DisplayFrame frame;
+  std::string error;
+  if (!target::FetchUnitFrame(device ? device->first : -1, device ? device->second : -1, frame, error)) {
+    std::fprintf(stderr, "zqcad: %s\n", error.c_str());
+    return 1;
+  }
+  if (frame.width != console::kDisplayWidth || frame.height != console::kDisplayHeight) {
+    std::fprintf(stderr, "zqcad: the unit's picture is %d x %d dots, not the console's.\n", frame.width, frame.height);
+    return 1;
+  }
+  return WritePicture(out, frame.pixels.data()) ? 0 : 1;
+}
+
 }  // namespace
+
+int RunPreview(const std::vector<std::string>& rest) {
+  CliOptions opts{rest};
+  const auto pos = opts.Positional({"--frame"});
+  uint32_t tick = 0;
+  if (pos.size() != 2 || !ParseNumber(opts.Option("--frame", "0"), tick)) {
+    std::fprintf(stderr, "usage: zqcad preview PROJECT.dpw OUT.png [--frame N]\n");
+    return 2;
+  }
+  CliPreview preview;
+  if (!preview.Load(pos[0])) return 1;
+  // The same transfer the editor makes, into a unit of our own: what a unit would show.
+  InProcessUnit unit;
+  CTargetTransfer transfer(preview);
+  PrepareTransfer(transfer, preview);
+  transfer.SetLinkFactory([] { return std::make_unique<CTargetLink>(&InProcessUnit::EntryPoint); });
+  transfer.SetWait([](int) {});
+  if (!transfer.Connect() || !transfer.StartCompanionProgram()) return 1;
+  transfer.SendPreview(0xFFFFFFFFu);
+  console::ConsoleFrame frame;
+  std::vector<uint32_t> pixels(console::kFramePixels);
+  frame.Render(unit.Console(), tick, console::kFrameAllLayers, pixels);
+  return WritePicture(pos[1], pixels.data()) ? 0 : 1;
+}
 
 int RunTarget(const std::vector<std::string>& rest) {
   if (rest.empty()) return TargetUsage();
@@ -150,6 +210,7 @@ int RunTarget(const std::vector<std::string>& rest) {
   if (sub == "list" && pos.empty()) return List();
   if (sub == "send" && pos.size() == 1) return Send(pos[0], opts);
   if (sub == "read" && pos.size() == 3) return Read(pos, opts);
+  if (sub == "frame" && pos.size() == 1) return Frame(pos[0], opts);
   return TargetUsage();
 }
 

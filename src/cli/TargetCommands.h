@@ -1,5 +1,5 @@
 #pragma once
-// The "target" commands of zqcad: the development unit from a pipeline.
+// The "target" and "preview" commands of zqcad: the development unit from a pipeline.
 #include <string>
 #include <vector>
 
@@ -7,5 +7,8 @@ namespace zq::cli {
 
 // The words after "target"; returns the exit status.
 int RunTarget(const std::vector<std::string>& rest);
+// "preview PROJECT.dpw OUT.png [--frame N]": the project drawn as the unit would show it at
+// animation tick N, without any unit.
+int RunPreview(const std::vector<std::string>& rest);
 
 }  // namespace zq::cli

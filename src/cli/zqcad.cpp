@@ -2,7 +2,8 @@
 //   zqcad info FILE               what a file holds
 //   zqcad convert IN OUT [opts]   read by IN's extension, write by OUT's
 //   zqcad render IN OUT [opts]    draw IN as the editor shows it
-//   zqcad target ...              the development unit: list, send, read
+//   zqcad target ...              the development unit: list, send, read, frame
+//   zqcad preview PROJECT OUT     a project's picture as the unit shows it, without a unit
 // Messages go to standard error with the program's fixed texts; failures exit non-zero.
 #include <cstdio>
 #include <cstring>
@@ -29,7 +30,8 @@ int Usage() {
                "usage: zqcad info FILE\n"
                "       zqcad convert IN OUT [options]\n"
                "       zqcad render IN OUT [options]\n"
-               "       zqcad target list | send PROJECT.dpw | read ADDRESS SIZE OUT\n"
+               "       zqcad target list | send PROJECT.dpw | read ADDRESS SIZE OUT | frame OUT.png\n"
+               "       zqcad preview PROJECT.dpw OUT.png [--frame N]\n"
                "reads:%s\nwrites:%s\n",
                reads.c_str(), writes.c_str());
   return 2;
@@ -57,6 +59,7 @@ int Unsupported(const std::string& path, const char* what) {
 
 int Run(const std::string& command, const std::vector<std::string>& rest) {
   if (command == "target") return RunTarget(rest);
+  if (command == "preview") return RunPreview(rest);
   CliOptions opts{rest};
   auto pos = opts.Positional({"--palette", "--zoom", "--seq", "--colours", "--colors", "--wrap"});
   if (command == "info" && pos.size() == 1) {

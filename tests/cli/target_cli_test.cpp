@@ -10,6 +10,7 @@
 #include "charedit/CadCommands.h"
 #include "charedit/CadStroke.h"
 #include "common/AtomicFile.h"
+#include "common/PngFile.h"
 #include "common/StartupPicture.h"
 #include "common/TargetMap.h"
 #include "framework/CScriptedPlatform.h"
@@ -32,9 +33,9 @@ ScrCell Cell(int character, int palette) {
   return c;
 }
 
-// A bank whose character 1 is colour 5 throughout, a palette whose entry 1 is pure red, a
+// A bank whose character 1 is colour 5 throughout, a palette with red at 0x25 and green at 5, a
 // 64 x 32 screen with character 1 at (1, 1) and (40, 2), and an OBJ document whose
-// animation 0 shows a sequence of one entry for 10 frames.
+// animation 0 shows a sequence of one entry in every frame.
 struct PreviewFiles {
   test::TempFolder folder{"zqtarget"};
   std::string dir = folder.Path();
@@ -46,7 +47,8 @@ struct PreviewFiles {
   PreviewFiles() {
     ScopedScriptedPlatform platform;
     Bytes palette(512, 0);
-    PutLE16(&palette[2], 0x001F);
+    PutLE16(&palette[2 * 0x25], 0x001F);  // the screen's cell: colour 5 of palette 2, red
+    PutLE16(&palette[2 * 0x05], 0x03E0);  // the OBJ: colour 5 of palette 0, green
     EXPECT_TRUE(WriteFileAtomic(acl, palette));
     CCadDoc chars;
     EXPECT_TRUE(chars.CreateNew(2));
@@ -59,14 +61,14 @@ struct PreviewFiles {
     screen.SetCell(1, 1, Cell(1, 2));
     screen.SetCell(40, 2, Cell(1, 3));
     EXPECT_TRUE(screen.WriteScreenFile(asc));
+    // A new OBJ document's animation shows sequence 0: the entry goes there, so every frame
+    // shows it and the picture does not depend on the unit's clock.
     CObjDoc obj;
     obj.SetBankPath(0, acg);
-    const int seq = obj.AddSequence();
     ObjEntry e;
     e.charNo = 1;
-    obj.AppendEntry(seq, e, 0, 0);
-    if (obj.AnimeCount() == 0) obj.AddAnime();
-    EXPECT_TRUE(obj.InsertFrame(0, 0, seq, 10));
+    obj.AppendEntry(0, e, 0, 0);
+    EXPECT_EQ(obj.AnimeCount(), 1);
     EXPECT_TRUE(obj.OnSaveDocument(aob));
   }
 
@@ -85,8 +87,10 @@ struct PreviewFiles {
     Bytes map;
     screen.WritePreviewMap(map);
     std::copy(map.begin(), map.end(), image.begin() + 28 * kScreenBlockBytes);
-    PutLE16(&image[kImageBgPalette + 2], 0x001F);
-    PutLE16(&image[kImageObjPalette + 2], 0x001F);
+    for (uint32_t area : {kImageBgPalette, kImageObjPalette}) {
+      PutLE16(&image[area + 2 * 0x25], 0x001F);
+      PutLE16(&image[area + 2 * 0x05], 0x03E0);
+    }
     return image;
   }
 };
@@ -143,6 +147,29 @@ TEST_F(TargetEndToEnd, ZqcadListsSendsAProjectAndReadsItBack) {
   const Bytes directory = ReadBack(kObjDirectory, 16);
   EXPECT_EQ(GetLE32(&directory[0]), 16u);
   EXPECT_EQ(GetLE32(&directory[4]), 0u);
+
+  // The unit's picture is the one zqcad draws from the same project without any unit (every
+  // frame of the animation shows the same sequence, so the unit's clock does not matter).
+  CliResult shot = Zqcad({"target", "frame", files.dir + "/unit.png"});
+  ASSERT_EQ(shot.status, 0) << shot.err;
+  CliResult drawn = Zqcad({"preview", files.dir + "/game.dpw", files.dir + "/drawn.png", "--frame", "7"});
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  Bytes unitPng, drawnPng;
+  ASSERT_EQ(ReadWholeFile(files.dir + "/unit.png", unitPng), ReadResult::Ok);
+  ASSERT_EQ(ReadWholeFile(files.dir + "/drawn.png", drawnPng), ReadResult::Ok);
+  int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+  std::vector<uint32_t> unitPixels, drawnPixels;
+  ASSERT_TRUE(DecodePng(unitPng, w1, h1, unitPixels));
+  ASSERT_TRUE(DecodePng(drawnPng, w2, h2, drawnPixels));
+  EXPECT_EQ(w1, 240);
+  EXPECT_EQ(h1, 160);
+  EXPECT_EQ(unitPixels, drawnPixels);
+  // Character 1 in palette 2 at cell (1, 1) is red; the OBJ at the screen centre is green; the
+  // backdrop is colour 0, black.
+  const auto rgb = [&](int x, int y) { return unitPixels[size_t(y * 240 + x)] & 0xFFFFFFu; };
+  EXPECT_EQ(rgb(8, 8), 0xFF0000u);
+  EXPECT_EQ(rgb(120, 80), 0x00FF00u);
+  EXPECT_EQ(rgb(0, 0), 0u);
 
   // A project naming a file that is not there changes nothing and says which file.
   files.folder.Put("bad.dpw", Bytes{'S', '1', '=', 'n', 'o', '.', 'a', 's', 'c', '/', '9', ',', '1', '\n'});
