@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchPrograms.h"
 #include "BenchRatio.h"
 #include "charedit/CCadDoc.h"
 #include "common/ByteOrder.h"
@@ -30,17 +31,6 @@
 namespace {
 
 using namespace zq::target;
-
-// Where the shipped programs are: the build's output folder, or bin/ beside this program's.
-std::string BinFolder() {
-  if (const char* env = std::getenv("ZQ_BIN_DIR")) return env;
-#ifdef ZQ_BIN_DIR
-  return ZQ_BIN_DIR;
-#else
-  std::error_code ec;
-  return (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / ".." / "bin").string();
-#endif
-}
 
 // One unit for all benchmarks, started in a runtime folder of its own and stopped at exit.
 class UnitSession {
@@ -75,7 +65,7 @@ private:
   UnitSession() { Start(); }
 
   void Start() {
-    const std::string bin = BinFolder();
+    const std::string bin = zq::bench::BinFolder();
     char pattern[] = "/tmp/zqztr-bench-XXXXXX";
     if (!mkdtemp(pattern)) return Fail("no temporary folder");
     m_runtime = pattern;
@@ -220,7 +210,7 @@ void BM_TargetSendPreview(benchmark::State& state) {
   settings.characterSources[0] = "/bench/chars.acg";
   settings.screenSources[0] = "/bench/map.asc";
   zq::CTargetTransfer transfer(sources);
-  transfer.SetProgramFolder(BinFolder());
+  transfer.SetProgramFolder(zq::bench::BinFolder());
   transfer.SetSettings(&settings);
   transfer.SetWait([](int) {});
   transfer.SetSourcePath(zq::kSlotCharacter0, settings.characterSources[0]);

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchPrograms.h"
 #include "BenchRatio.h"
 #include "common/ByteOrder.h"
 #include "console/ConsoleFrame.h"
@@ -75,16 +76,6 @@ void BM_ConsoleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ConsoleFrame)->Unit(benchmark::kMicrosecond);
 
-std::string BinFolder() {
-  if (const char* env = std::getenv("ZQ_BIN_DIR")) return env;
-#ifdef ZQ_BIN_DIR
-  return ZQ_BIN_DIR;
-#else
-  std::error_code ec;
-  return (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / ".." / "bin").string();
-#endif
-}
-
 // A headless unit in a runtime folder of its own, with one connection to it; stopped at exit.
 class FrameUnit {
 public:
@@ -122,7 +113,7 @@ private:
     char pattern[] = "/tmp/zqztr-bench-XXXXXX";
     if (!mkdtemp(pattern)) return;
     m_runtime = pattern;
-    const std::string program = BinFolder() + "/zqztr-unit", runtime = m_runtime;
+    const std::string program = zq::bench::BinFolder() + "/zqztr-unit", runtime = m_runtime;
     pid_t parent = getpid();
     m_pid = fork();
     if (m_pid == 0) {

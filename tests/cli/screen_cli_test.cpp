@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "CliRun.h"
+#include "CliScreens.h"
 #include "charedit/CCadDoc.h"
 #include "common/AtomicFile.h"
 #include "common/PngFile.h"
@@ -11,15 +12,9 @@
 #include "support/TempFolder.h"
 
 using namespace zq;
+using zq::test::Cell;
 
 namespace {
-
-ScrCell Cell(int character, int palette) {
-  ScrCell c;
-  c.character = uint16_t(character);
-  c.palette = uint8_t(palette);
-  return c;
-}
 
 // A character file whose character 1 is colour 5 throughout, a palette file whose entry 0x25
 // is pure red, and a 32 x 32 screen linked to them with character 1 in palette 2 at (1, 1).

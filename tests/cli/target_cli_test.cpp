@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "CliRun.h"
+#include "CliScreens.h"
 #include "app/CCadApp.h"
 #include "charedit/CCadDoc.h"
 #include "charedit/CadCommands.h"
@@ -22,16 +23,10 @@
 #include "target/UnitFixture.h"
 
 using namespace zq;
+using zq::test::Cell;
 using namespace zq::target;
 
 namespace {
-
-ScrCell Cell(int character, int palette) {
-  ScrCell c;
-  c.character = uint16_t(character);
-  c.palette = uint8_t(palette);
-  return c;
-}
 
 // A bank whose character 1 is colour 5 throughout, a palette with red at 0x25 and green at 5, a
 // 64 x 32 screen with character 1 at (1, 1) and (40, 2), and an OBJ document whose
