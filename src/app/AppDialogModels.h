@@ -2,6 +2,7 @@
 // Every dialog model the application can ask the platform to run. The window layer must have a
 // window for each; a model added here without one fails the window layer's tests.
 #include "app/CNewTypeDlg.h"
+#include "app/COptionSheet.h"
 #include "chardata/CBmpImportDlg.h"
 #include "chardata/CCgxImportDlg.h"
 #include "charedit/CNewCharacterDlg.h"
@@ -24,6 +25,6 @@ namespace zq {
 using AppDialogModels =
     DialogModelList<CNewTypeDlg, CNewCharacterDlg, CPropertyDlg, CRotateAngleDlg, CBmpImportDlg, CCgxImportDlg,
                     CColImportDlg, CColorHSVDlg, CPaletteListEditDlg, CScrImportDlg, CScrPropertyDlg, CObjPropertiesDlg,
-                    CObjRenumberDlg, CObjCharChangeDlg, CObjImportDlg, CTargetChoiceDlg>;
+                    CObjRenumberDlg, CObjCharChangeDlg, CObjImportDlg, CTargetChoiceDlg, COptionSheet>;
 
 }  // namespace zq

@@ -7,10 +7,12 @@
 
 #include "app/CNewTypeDlg.h"
 #include "app/CObjWindowHosts.h"
+#include "app/COptionSheet.h"
 #include "app/CPaletteDocTemplate.h"
 #include "app/CPendingDoc.h"
 #include "app/CPreviewHost.h"
 #include "app/CScrFrame.h"
+#include "app/IOptionSheetHost.h"
 #include "chardata/CBmpImportDlg.h"
 #include "chardata/CCgxImportDlg.h"
 #include "charedit/CCadDoc.h"
@@ -544,6 +546,7 @@ bool CCadApp::OnCommand(int id) {
     case ID_IMPORT_OBJ: OnImportObj(); return true;
     case kCmdCharacterChange: OnCharacterChange(); return true;
     case kCmdCharacterNumberChange: OnCharacterNumberChange(); return true;
+    case kCmdOption: OnOption(); return true;
     default: break;
   }
   if (CToolState::IsTool(id)) {
@@ -638,7 +641,8 @@ bool CCadApp::OnUpdateCommand(CCmdUI& ui) {
     case ID_IMPORT_OBJ: ui.Enable(true); return true;
     case kCmdCharacterChange:
     case kCmdCharacterNumberChange: ui.Enable(!ObjDocuments().empty()); return true;
-    case kCmdPreview: ui.Enable(true); return true;
+    case kCmdPreview:
+    case kCmdOption: ui.Enable(true); return true;
     case kCmdRestartTarget: ui.Enable(m_transfer->Connected()); return true;
     default: return CWinApp::OnUpdateCommand(ui);
   }
@@ -1106,6 +1110,37 @@ void CCadApp::ObjOptionsChanged() {
     if (auto* a = dynamic_cast<CAnimeChildFrm*>(f.get())) a->OptionsChanged();
     if (auto* l = dynamic_cast<CObjListChildFrm*>(f.get())) l->OptionsChanged();
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Options
+
+namespace {
+// What the option sheet's confirmation and Apply do to the running program.
+class COptionEffects : public IOptionSheetHost {
+public:
+  explicit COptionEffects(CCadApp& app) : m_app(app) {}
+  void OptionsConfirmed() override { m_app.OptionsConfirmed(); }
+  void ToolBarsChanged() override {
+    if (CMainFrame* main = m_app.GetMainFrame(); main && main->Host()) main->Host()->ToolBarsChanged();
+  }
+
+private:
+  CCadApp& m_app;
+};
+}  // namespace
+
+void CCadApp::OnOption() {
+  COptionEffects effects(*this);
+  COptionSheet sheet(m_settings, &effects);
+  Platform().RunDialog(sheet);
+}
+
+void CCadApp::OptionsConfirmed() {
+  for (CCadDoc* doc : CharacterDocuments()) doc->UpdateAllViews(nullptr, kHintRepaintAll);
+  for (CScrDoc* doc : ScreenDocuments()) doc->UpdateAllViews(nullptr, kScrHintRepaintAll);
+  for (CObjDoc* doc : ObjDocuments()) doc->Notify(nullptr, kObjHintRefresh);
+  ObjOptionsChanged();
 }
 
 }  // namespace zq

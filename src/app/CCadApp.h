@@ -148,6 +148,8 @@ public:
   enum : int { kCmdPreview = 32817, kCmdRestartTarget = 33480 };
   // The OBJ tools of the application.
   enum : int { kCmdCharacterChange = 33036, kCmdCharacterNumberChange = 33042 };
+  // "OPTION": the "Customize" sheet.
+  enum : int { kCmdOption = 32890 };
   // Import command ids.
   enum : int {
     ID_IMPORT_CGX = 32796,
@@ -289,6 +291,12 @@ public:
   void ObjOptionsChanged();
   // The OBJ document of the active window, if any.
   CObjDoc* ActiveObjDocument() const;
+
+  // "OPTION": runs the "Customize" sheet on the application's settings.
+  void OnOption();
+  // The sheet was confirmed: every editor view repaints with the new values, and animation
+  // and thumbnail windows take them up.
+  void OptionsConfirmed();
 
   // Every open screen document.
   std::vector<class CScrDoc*> ScreenDocuments() const;

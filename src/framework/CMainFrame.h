@@ -38,6 +38,8 @@ public:
   virtual void StatusTextChanged(const std::string& /*text*/) {}
   // Shows a context menu at a point of a view; the chosen command, 0 for none.
   virtual int TrackPopupMenu(CView* /*view*/, const std::vector<CMenuSpec>& /*items*/, CPoint /*client*/) { return 0; }
+  // The tool bars' visibility lists changed: the edit and view tool bars are built again.
+  virtual void ToolBarsChanged() {}
 };
 
 class CMainFrame : public CCmdTarget {

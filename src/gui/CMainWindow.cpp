@@ -333,6 +333,8 @@ void CMainWindow::BuildMenus() {
   tools->addSeparator();
   AddCommand(tools, "CharacterChange...", CCadApp::kCmdCharacterChange);
   AddCommand(tools, "CharacterNumberChange...", CCadApp::kCmdCharacterNumberChange);
+  tools->addSeparator();
+  AddCommand(tools, "&Option...", CCadApp::kCmdOption);
   WatchMenu(tools);
 
   m_viewMenu = menuBar()->addMenu("&View");

@@ -39,6 +39,7 @@ public:
   void ShowMainWindow() override;
   void StatusTextChanged(const std::string& text) override;
   int TrackPopupMenu(CView* view, const std::vector<CMenuSpec>& items, CPoint client) override;
+  void ToolBarsChanged() override { RebuildToolBars(); }
 
   // Rebuilds the edit and view tool bars from the stored visibility lists.
   void RebuildToolBars();

@@ -17,6 +17,7 @@
 #include "gui/CObjImportWindow.h"
 #include "gui/CObjPropertiesWindow.h"
 #include "gui/CObjRenumberWindow.h"
+#include "gui/COptionSheetWindow.h"
 #include "gui/CPaletteListEditWindow.h"
 #include "gui/CTargetChoiceWindow.h"
 #include "gui/ModelDialogs.h"
@@ -88,6 +89,7 @@ CDialogRegistry MakeDialogWindows() {
   r.Register<CObjCharChangeDlg>(RunObjCharChangeDialog);
   r.Register<CObjImportDlg>(RunObjImportDialog);
   r.Register<CTargetChoiceDlg>(RunTargetChoiceDialog);
+  r.Register<COptionSheet>(RunOptionSheetDialog);
   return r;
 }
 

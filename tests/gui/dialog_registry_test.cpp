@@ -11,6 +11,7 @@
 
 #include "../obj/ObjTestSupport.h"
 #include "app/AppDialogModels.h"
+#include "app/CAppSettings.h"
 #include "framework/CScriptedPlatform.h"
 #include "gui/CDialogRegistry.h"
 #include "gui/DialogFactory.h"
@@ -108,6 +109,7 @@ TEST(DialogRegistry, EachModelOpensItsOwnWindow) {
   CPaletteBarModel bar;
   PaletteSet colours;
   FillDefaultPalette(colours);
+  CAppSettings settings;
   const std::vector<std::function<std::unique_ptr<CDialogModel>()>> makers = {
       [] {
         auto m = std::make_unique<CNewTypeDlg>();
@@ -131,6 +133,7 @@ TEST(DialogRegistry, EachModelOpensItsOwnWindow) {
       [] {
         return std::make_unique<CTargetChoiceDlg>(std::vector<TargetDeviceId>{{0, 0}, {1, 0}});
       },
+      [&] { return std::make_unique<COptionSheet>(settings); },
   };
   ASSERT_EQ(makers.size(), AppDialogModels::size) << "one case per application model";
   for (const auto& make : makers) {
