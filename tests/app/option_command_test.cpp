@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "StartedAppTest.h"
+#include "app/CNewTypeDlg.h"
 #include "app/COptionSheet.h"
 #include "charedit/CCadDoc.h"
 #include "charedit/CCadView.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CMainFrame.h"
 #include "framework/CSettingsStore.h"
+#include "obj/CAnimeChildFrm.h"
+#include "obj/CObjAnimeView.h"
+#include "obj/CObjDoc.h"
+#include "obj/ObjCommandIds.h"
 #include "screen/CScrDoc.h"
 #include "support/RecordingWindow.h"
 
@@ -117,4 +122,30 @@ TEST_F(OptionCommand, TheNextWindowTakesTheStaticSize) {
   auto* view = dynamic_cast<CCadView*>(chr->Views().front());
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->Zoom(), 7);
+}
+
+TEST_F(OptionCommand, AnimationWindowsLayOutAgainAndObjEditorsRepaint) {
+  platform->QueueDialog(IDOK, [](CDialogModel& m) { static_cast<CNewTypeDlg&>(m).selected = 2; });  // Obj
+  app->Execute(ID_FILE_NEW);
+  auto* doc = dynamic_cast<CObjDoc*>(app->GetActiveDocument());
+  ASSERT_NE(doc, nullptr);
+  CView* editor = app->GetMainFrame()->GetActiveView();
+  app->Execute(kCmdObjAnimation);
+  auto* frame = dynamic_cast<CAnimeChildFrm*>(app->GetMainFrame()->GetActiveFrame());
+  ASSERT_NE(frame, nullptr);
+  CObjAnimeView* anime = frame->AnimeView();
+  ASSERT_NE(anime, nullptr);
+  test::RecordingWindow editorWindow, animeWindow;
+  editor->SetHost(&editorWindow);
+  anime->SetHost(&animeWindow);
+  const CSize before = anime->Scroll().total;
+
+  Answer(IDOK, [](COptionSheet& sheet) { sheet.animetion.size = 200; });
+  app->Execute(CCadApp::kCmdOption);
+
+  EXPECT_GT(anime->Scroll().total.cx, before.cx) << "the frames are laid out in larger cells";
+  EXPECT_GE(animeWindow.all, 1);
+  EXPECT_GE(editorWindow.all, 1);
+  editor->SetHost(nullptr);
+  anime->SetHost(nullptr);
 }
