@@ -121,6 +121,7 @@ void CCadApp::CreateTemplates() {
   chrSources.find = [this](const std::string& path) { return FindCharacterDocument(path); };
   chrSources.paths = [this] { return CharacterDocumentPaths(); };
   chrSources.grid = [this] { return GridSetting(); };
+  chrSources.fixedLayoutOn = [this] { return m_tools.fixedLayoutOn; };
   m_tpl[5] = AddDocTemplate(std::make_unique<CDocTemplate>(
       IDR_CHRPALETTE, kChrPaletteDocString, [chrSources] { return std::make_unique<CChrPaletteDoc>(chrSources); },
       [] { return std::make_unique<CChrPaletteFrm>(); }, [] { return std::make_unique<CChrPaletteView>(); }));
@@ -720,6 +721,7 @@ void CCadApp::SetFixedLayout(bool on, int source) {
   }
   m_tools.fixedLayoutOn = on;
   m_tools.fixedLayoutSource = on ? source : m_tools.fixedLayoutSource;
+  if (CChrPaletteDoc* chr = ChrPaletteDocument()) chr->FixedLayoutChanged(on);
   if (on) {
     LayOutFixedWindows(2);
     LayOutFixedWindows(3);

@@ -4,7 +4,9 @@
 
 #include "chardata/CCharClipboard.h"
 #include "charedit/CCadDoc.h"
+#include "charedit/CChrPaletteFrm.h"
 #include "common/PathRules.h"
+#include "framework/CView.h"
 
 namespace zq {
 
@@ -73,6 +75,11 @@ CCadDoc* CChrPaletteDoc::ChosenDocument() const {
   if (m_chosen.empty() || !m_sources.find) return nullptr;
   CCadDoc* doc = m_sources.find(m_chosen);
   return doc && doc->HasData() ? doc : nullptr;
+}
+
+void CChrPaletteDoc::FixedLayoutChanged(bool on) {
+  for (CView* v : Views())
+    if (auto* f = dynamic_cast<CChrPaletteFrm*>(v->GetParentFrame())) f->SetFixedLayout(on);
 }
 
 CGridSetting CChrPaletteDoc::GridSetting() const { return m_sources.grid ? m_sources.grid() : CGridSetting(); }

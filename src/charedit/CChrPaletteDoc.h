@@ -23,6 +23,7 @@ struct ChrPaletteSources {
   std::function<CCadDoc*(const std::string& path)> find;
   std::function<std::vector<std::string>()> paths;  // in the character document type's order
   std::function<CGridSetting()> grid;
+  std::function<bool()> fixedLayoutOn;
 };
 
 class CChrPaletteDoc : public CDocument {
@@ -55,6 +56,9 @@ public:
   // The open character document of the chosen path, if any.
   CCadDoc* ChosenDocument() const;
   CGridSetting GridSetting() const;
+  bool FixedLayoutOn() const { return m_sources.fixedLayoutOn && m_sources.fixedLayoutOn(); }
+  // The fixed layout was switched: every frame of the window follows.
+  void FixedLayoutChanged(bool on);
 
   // The view's selection once released (cells, inclusive, normalised); none when !picked.
   void SetPickedCells(bool picked, const PixelRect& cells);

@@ -4,10 +4,20 @@
 #include <functional>
 
 #include "framework/CFrameWnd.h"
+#include "framework/Geometry.h"
 
 namespace zq {
 
 class CChrPaletteDoc;
+
+// The window system's side of the frame: its rectangle in the main window's client area,
+// moving it, showing it, and the size of that client area.
+struct ChrPaletteWindow {
+  std::function<CRect()> rect;
+  std::function<void(const CRect&)> move;
+  std::function<void(bool)> show;
+  std::function<CSize()> mainClient;
+};
 
 class CChrPaletteFrm : public CFrameWnd {
 public:
@@ -28,9 +38,23 @@ public:
   // The user chose an entry of the list.
   void OnListChoice(int index);
 
+  void SetWindow(ChrPaletteWindow window) { m_window = std::move(window); }
+  // The fixed layout switched: on, the window's place is kept and it takes the left 30 % of
+  // the main window's client area beside the screen or OBJ editor; off, it goes back.
+  void SetFixedLayout(bool on);
+  bool InFixedLayout() const { return m_fixed; }
+  // The window was moved or sized: while in the fixed layout it is laid out again.
+  void OnFrameMoved();
+  // The window's rectangle in the fixed layout for a client area of that size.
+  static CRect FixedRect(CSize client) { return CRect(0, 0, client.cx * 30 / 100, client.cy); }
+
 private:
   std::function<void()> m_listObserver;
   std::function<void()> m_goneObserver;
+  ChrPaletteWindow m_window;
+  bool m_fixed = false;
+  bool m_layingOut = false;
+  CRect m_beforeFixed{0, 0, 0, 0};
 };
 
 }  // namespace zq

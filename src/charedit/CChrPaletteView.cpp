@@ -15,6 +15,12 @@ CChrPaletteDoc* CChrPaletteView::GetDocument() const { return dynamic_cast<CChrP
 void CChrPaletteView::OnInitialUpdate() {
   // The whole bank of 32 x 32 characters; a page is eight characters, a line one.
   SetScrollSizes(CSize{256 * kZoom, 256 * kZoom}, CSize{64 * kZoom, 64 * kZoom}, CSize{8 * kZoom, 8 * kZoom});
+  // With the fixed layout on, the window takes its place in it from the start.
+  CChrPaletteDoc* doc = GetDocument();
+  if (doc && doc->FixedLayoutOn()) {
+    ScrollToPosition(CPoint(0, 0));
+    if (auto* frame = dynamic_cast<CChrPaletteFrm*>(GetParentFrame())) frame->SetFixedLayout(true);
+  }
   CView::OnInitialUpdate();
 }
 

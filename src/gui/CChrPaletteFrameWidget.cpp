@@ -1,9 +1,11 @@
 #include "gui/CChrPaletteFrameWidget.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -41,6 +43,7 @@ void CChrPaletteFrameWidget::FrameGone() {
   if (!m_frame) return;
   m_frame->SetListObserver(nullptr);
   m_frame->SetGoneObserver(nullptr);
+  m_frame->SetWindow(ChrPaletteWindow());
   m_frame = nullptr;
 }
 
@@ -56,10 +59,48 @@ void CChrPaletteFrameWidget::SyncList() {
 
 void CChrPaletteFrameWidget::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
+  ConnectWindow();
   if (m_fitted) return;
   m_fitted = true;
-  // Once the child window has its frame, it is given the view's whole size.
-  QTimer::singleShot(0, this, [this] { FitToView(); });
+  // Once the child window has its frame, it is given the view's whole size, or its place in
+  // the fixed layout.
+  QTimer::singleShot(0, this, [this] {
+    if (m_frame && m_frame->InFixedLayout())
+      m_frame->OnFrameMoved();
+    else
+      FitToView();
+  });
+}
+
+void CChrPaletteFrameWidget::ConnectWindow() {
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!sub || sub == m_sub || !m_frame) return;
+  m_sub = sub;
+  sub->installEventFilter(this);
+  QPointer<QMdiSubWindow> window(sub);
+  ChrPaletteWindow w;
+  w.rect = [window] {
+    if (!window) return CRect(0, 0, 0, 0);
+    const QRect g = window->geometry();
+    return CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+  };
+  w.move = [window](const CRect& r) {
+    if (window) window->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  };
+  w.show = [window](bool on) {
+    if (window) window->setVisible(on);
+  };
+  w.mainClient = [window] {
+    QMdiArea* area = window ? window->mdiArea() : nullptr;
+    return area ? CSize{area->viewport()->width(), area->viewport()->height()} : CSize{0, 0};
+  };
+  m_frame->SetWindow(std::move(w));
+}
+
+bool CChrPaletteFrameWidget::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == m_sub && m_frame && (e->type() == QEvent::Move || e->type() == QEvent::Resize))
+    m_frame->OnFrameMoved();
+  return QWidget::eventFilter(watched, e);
 }
 
 void CChrPaletteFrameWidget::FitToView() {

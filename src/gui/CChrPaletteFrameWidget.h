@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QMdiSubWindow;
 
 namespace zq {
 
@@ -26,6 +27,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
   // The child window takes the size that shows the whole view, inside the main window's area.
@@ -33,8 +35,11 @@ private:
   CChrPaletteFrm* m_frame;
   QComboBox* m_list;
   CViewWidget* m_view;
+  // Gives the frame its child window, once it is in the main window's area.
+  void ConnectWindow();
   bool m_syncing = false;
   bool m_fitted = false;
+  QMdiSubWindow* m_sub = nullptr;
 };
 
 // The window for a character palette frame; nullptr for other frames.

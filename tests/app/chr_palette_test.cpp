@@ -290,3 +290,61 @@ TEST_F(ChrPalette, PickedCellsDraggedOntoAnObjEditorBecomeEightByEightObjs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame's window as a rectangle in a 1000 x 600 client area.
+struct FakeWindow {
+  CRect rect{10, 20, 310, 420};
+  bool shown = true;
+  ChrPaletteWindow Bind() {
+    ChrPaletteWindow w;
+    w.rect = [this] { return rect; };
+    w.move = [this](const CRect& r) { rect = r; };
+    w.show = [this](bool on) { shown = on; };
+    w.mainClient = [] { return CSize{1000, 600}; };
+    return w;
+  }
+};
+
+TEST_F(ChrPalette, TheFixedLayoutPutsTheWindowAtTheLeftAndGivesItsPlaceBack) {
+  CChrPaletteDoc* doc = Open();
+  auto* frame = dynamic_cast<CChrPaletteFrm*>(ViewOf(doc)->GetParentFrame());
+  ASSERT_NE(frame, nullptr);
+  FakeWindow window;
+  frame->SetWindow(window.Bind());
+  const CRect before = window.rect;
+
+  app->Execute(kCmdFixedLayoutFirst + 1);  // screens
+  ASSERT_TRUE(app->Tools().fixedLayoutOn);
+  EXPECT_TRUE(frame->InFixedLayout());
+  EXPECT_EQ(window.rect, CRect(0, 0, 300, 600));
+  // Moved by hand while the layout holds, it goes back to its place.
+  window.rect = CRect(50, 50, 90, 90);
+  frame->OnFrameMoved();
+  EXPECT_EQ(window.rect, CRect(0, 0, 300, 600));
+
+  app->Execute(kCmdFixedLayoutFirst + 1);
+  ASSERT_FALSE(app->Tools().fixedLayoutOn);
+  EXPECT_FALSE(frame->InFixedLayout());
+  EXPECT_EQ(window.rect, before);
+  EXPECT_TRUE(window.shown);
+  window.rect = CRect(5, 5, 55, 55);
+  frame->OnFrameMoved();
+  EXPECT_EQ(window.rect, CRect(5, 5, 55, 55)) << "off, a move is the user's";
+}
+
+TEST_F(ChrPalette, AWindowOpenedDuringTheFixedLayoutTakesPartInIt) {
+  app->Execute(kCmdFixedLayoutFirst + 2);  // OBJs
+  CChrPaletteDoc* doc = Open();
+  auto* frame = dynamic_cast<CChrPaletteFrm*>(ViewOf(doc)->GetParentFrame());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->InFixedLayout());
+  EXPECT_EQ(ViewOf(doc)->GetScrollPosition(), CPoint(0, 0));
+  FakeWindow window;
+  frame->SetWindow(window.Bind());
+  frame->OnFrameMoved();
+  EXPECT_EQ(window.rect, CRect(0, 0, 300, 600));
+}
+
+}  // namespace
