@@ -6,7 +6,9 @@
 #include "charedit/CCadDoc.h"
 #include "charedit/CChrPaletteDoc.h"
 #include "charedit/CChrPaletteFrm.h"
+#include "framework/CCmdTarget.h"
 #include "framework/CDrawContext.h"
+#include "framework/ClipboardCommand.h"
 
 namespace zq {
 
@@ -126,6 +128,25 @@ void CChrPaletteView::OnLButtonUp(unsigned, CPoint p) {
   m_row2 = r.y2;
   if (CChrPaletteDoc* doc = GetDocument()) doc->SetPickedCells(true, r);
   Invalidate();
+}
+
+bool CChrPaletteView::OnCommand(int id) {
+  if (id == ID_EDIT_CUT) return true;
+  CChrPaletteDoc* doc = GetDocument();
+  if (id != ID_EDIT_COPY || !doc) return false;
+  const PixelRect cells = doc->PickedCells();
+  return RunClipboardCommand(
+      id, [&](CDataObject& data) { return doc->MakePickData(data, CPoint(cells.x1 * 8, cells.y1 * 8)); },
+      [](CDataObject&) { return false; });
+}
+
+bool CChrPaletteView::OnUpdateCommand(CCmdUI& ui) {
+  CChrPaletteDoc* doc = GetDocument();
+  switch (ui.Id()) {
+    case ID_EDIT_COPY: ui.Enable(doc && doc->HasPickedCells() && doc->ChosenDocument()); return true;
+    case ID_EDIT_CUT: ui.Enable(false); return true;
+    default: return false;
+  }
 }
 
 void CChrPaletteView::EndDrag(DropEffect) {

@@ -27,6 +27,10 @@ public:
   void OnMouseMove(unsigned flags, CPoint p) override;
   void OnLButtonUp(unsigned flags, CPoint p) override;
   void EndDrag(DropEffect effect) override;
+  // Copy puts the picked cells on the clipboard as a character window's copy does; the sheet
+  // is read-only, so Cut stays off.
+  bool OnCommand(int id) override;
+  bool OnUpdateCommand(CCmdUI& ui) override;
 
   bool Dragging() const { return m_dragging; }
   bool SelectionShown() const { return m_shown; }

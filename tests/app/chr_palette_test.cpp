@@ -348,3 +348,32 @@ TEST_F(ChrPalette, AWindowOpenedDuringTheFixedLayoutTakesPartInIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChrPalette, CopiedCellsPasteIntoAnObjSequence) {
+  CCadDoc* chars = OpenAcg("a.acg");
+  CObjDoc* obj = OpenObjLinkedTo("walk.aob", Path("a.acg"));
+  ASSERT_NE(obj, nullptr);
+  CChrPaletteDoc* doc = Open();
+  EXPECT_FALSE(app->Update(ID_EDIT_COPY).Enabled()) << "nothing picked";
+  EXPECT_FALSE(app->Update(ID_EDIT_CUT).Enabled());
+  doc->ChooseEntry(0);
+  Drag(*ViewOf(doc), CellPoint(2, 5), CellPoint(2, 6));
+  ASSERT_TRUE(app->Update(ID_EDIT_COPY).Enabled());
+  EXPECT_FALSE(app->Update(ID_EDIT_CUT).Enabled()) << "the sheet is read-only";
+  app->Execute(ID_EDIT_COPY);
+
+  CObjSelection sel;
+  const int before = obj->Sequence(0).count;
+  ASSERT_TRUE(obj->Paste(0, platform->GetClipboard(), sel));
+  ASSERT_EQ(obj->Sequence(0).count, before + 2);
+  const ObjEntry& top = obj->Sequence(0).entries[size_t(before)];
+  const ObjEntry& below = obj->Sequence(0).entries[size_t(before + 1)];
+  EXPECT_EQ(top.charNo, chars->CharNumberAt(2, 5));
+  EXPECT_EQ(below.charNo, chars->CharNumberAt(2, 6));
+  EXPECT_EQ(below.y - top.y, 8);
+  EXPECT_EQ(below.x, top.x);
+}
+
+}  // namespace
