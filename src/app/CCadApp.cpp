@@ -9,7 +9,6 @@
 #include "app/CObjWindowHosts.h"
 #include "app/COptionSheet.h"
 #include "app/CPaletteDocTemplate.h"
-#include "app/CPendingDoc.h"
 #include "app/CPreviewHost.h"
 #include "app/CScrFrame.h"
 #include "app/IOptionSheetHost.h"
@@ -18,6 +17,9 @@
 #include "charedit/CCadDoc.h"
 #include "charedit/CCadView.h"
 #include "charedit/CChildFrame.h"
+#include "charedit/CChrPaletteDoc.h"
+#include "charedit/CChrPaletteFrm.h"
+#include "charedit/CChrPaletteView.h"
 #include "charedit/CMeasureFrame.h"
 #include "charedit/CadCommands.h"
 #include "charedit/IMeasureFrameHost.h"
@@ -70,10 +72,6 @@ constexpr const char* kPreviewDocString =
 constexpr const char* kPaletteDocString =
     "ZQ-YMP-CHARACTER\nPalette\nPalette\nPaletteFile (*.dcl)\n.dcl\nZQ-YMP-CAD.DCL\nZQ-YMP-CAD DCL";
 
-CDocTemplate::DocFactory Pending(const char* kind) {
-  return [kind] { return std::make_unique<CPendingDoc>(kind); };
-}
-
 }  // namespace
 
 CCadApp::CCadApp()
@@ -82,6 +80,7 @@ CCadApp::CCadApp()
       m_objViewHost(std::make_unique<CObjEditorHost>(*this)),
       m_animeHost(std::make_unique<CAnimeWindowHost>(*this)) {
   m_services.Bind(*this);
+  m_documentList.SetActivator([this](const std::string& path) { ActivateEditorDocument(path); });
   PaletteBar().SetServices(m_services);
   m_previewHost = std::make_unique<CPreviewHost>(*this);
   m_transfer = std::make_unique<CTargetTransfer>(*m_previewHost);
@@ -120,8 +119,14 @@ void CCadApp::CreateTemplates() {
   m_tpl[4] = AddDocTemplate(std::make_unique<CDocTemplate>(
       IDR_OBJ, kObjDocString, objDoc, [] { return std::make_unique<CObjListChildFrm>(); },
       [this] { return std::make_unique<CObjListView>(m_animeHost.get()); }));
-  m_tpl[5] = AddDocTemplate(std::make_unique<CDocTemplate>(IDR_CHRPALETTE, kChrPaletteDocString,
-                                                           Pending("Character palette"), nullptr, nullptr));
+  ChrPaletteSources chrSources;
+  chrSources.find = [this](const std::string& path) { return FindCharacterDocument(path); };
+  chrSources.paths = [this] { return CharacterDocumentPaths(); };
+  chrSources.grid = [this] { return GridSetting(); };
+  chrSources.fixedLayoutOn = [this] { return m_tools.fixedLayoutOn; };
+  m_tpl[5] = AddDocTemplate(std::make_unique<CDocTemplate>(
+      IDR_CHRPALETTE, kChrPaletteDocString, [chrSources] { return std::make_unique<CChrPaletteDoc>(chrSources); },
+      [] { return std::make_unique<CChrPaletteFrm>(); }, [] { return std::make_unique<CChrPaletteView>(); }));
 }
 
 void CCadApp::CreatePreviewProject() {
@@ -260,6 +265,7 @@ bool CCadApp::InitInstance() {
 
   // 21.
   m_started = true;
+  m_documentList.Refresh(EditorDocumentPaths());
   return true;
 }
 
@@ -326,7 +332,10 @@ CDocument* CCadApp::OpenDocumentFile(const std::string& path) {
   } opened{m_opening};
   if (ExtensionIs(path, ".acg") || ExtensionIs(path, ".cgx")) {
     if (CDocument* d = ActivateIfOpen(m_tpl[0], path)) return d;
-    return m_tpl[0]->OpenDocumentFile(path, true);
+    CDocument* opened = m_tpl[0]->OpenDocumentFile(path, true);
+    // The lists of open documents take the new one in.
+    if (opened) DocumentSetChanged();
+    return opened;
   }
   // Screens and OBJs: the fixed layout takes up the kind just opened.
   const auto follow = [this](CDocument* doc, int kind) {
@@ -339,7 +348,9 @@ CDocument* CCadApp::OpenDocumentFile(const std::string& path) {
   }
   if (ExtensionIs(path, ".aob")) {
     if (CDocument* d = ActivateIfOpen(m_tpl[2], path)) return d;
-    return follow(m_tpl[2]->OpenDocumentFile(path, true), 3);
+    CDocument* opened = follow(m_tpl[2]->OpenDocumentFile(path, true), 3);
+    if (opened) DocumentSetChanged();
+    return opened;
   }
   if (ExtensionIs(path, ".dpw")) {
     // The preview project is a single document: opening replaces its rows.
@@ -547,6 +558,8 @@ bool CCadApp::OnCommand(int id) {
     case kCmdCharacterChange: OnCharacterChange(); return true;
     case kCmdCharacterNumberChange: OnCharacterNumberChange(); return true;
     case kCmdOption: OnOption(); return true;
+    case kCmdCharacterPalette: ToggleChrPalette(); return true;
+    case kCmdDocumentList: m_documentList.SetShown(!m_documentList.Shown()); return true;
     default: break;
   }
   if (CToolState::IsTool(id)) {
@@ -644,6 +657,14 @@ bool CCadApp::OnUpdateCommand(CCmdUI& ui) {
     case kCmdPreview:
     case kCmdOption: ui.Enable(true); return true;
     case kCmdRestartTarget: ui.Enable(m_transfer->Connected()); return true;
+    case kCmdCharacterPalette:
+      ui.Enable(m_tpl[5] != nullptr);
+      ui.SetCheck(ChrPaletteDocument() != nullptr);
+      return true;
+    case kCmdDocumentList:
+      ui.Enable(true);
+      ui.SetCheck(m_documentList.Shown());
+      return true;
     default: return CWinApp::OnUpdateCommand(ui);
   }
 }
@@ -704,6 +725,7 @@ void CCadApp::SetFixedLayout(bool on, int source) {
   }
   m_tools.fixedLayoutOn = on;
   m_tools.fixedLayoutSource = on ? source : m_tools.fixedLayoutSource;
+  if (CChrPaletteDoc* chr = ChrPaletteDocument()) chr->FixedLayoutChanged(on);
   if (on) {
     LayOutFixedWindows(2);
     LayOutFixedWindows(3);
@@ -751,7 +773,8 @@ void CCadApp::LayOutFixedWindows(int kind) {
   }
 }
 
-void CCadApp::ScreenViewActivated(CScrDoc&) {
+void CCadApp::ScreenViewActivated(CScrDoc& doc) {
+  ShowCharactersOf(doc.LinkPath(0));
   if (m_tools.fixedLayoutOn && m_tools.fixedLayoutSource != 2) SetFixedLayout(true, 2);
 }
 
@@ -824,6 +847,8 @@ ScreenWindowDefaults CCadApp::DefaultScreenWindow() {
 }
 
 bool CCadApp::StampPattern(const std::string& link0, Bytes& pattern, bool& onlyData) {
+  // While the character palette window is open, its picked cells are the pattern.
+  if (const CChrPaletteDoc* chr = ChrPaletteDocument()) return chr->StampPattern(pattern, onlyData);
   CCadDoc* doc = FindCharacterDocument(link0);
   if (!doc || doc->LastSelectionCells().empty()) return false;
   pattern = doc->LastSelectionCells();
@@ -869,18 +894,21 @@ void CCadApp::RenumberCharacters(const std::string& path, const std::vector<int>
 void CCadApp::CharacterChanged(const std::string& path, int number) {
   for (CScrDoc* s : ScreenDocuments()) s->OnCharacterChanged(path, number);
   for (CObjDoc* o : ObjDocuments()) o->CharacterChanged(path, number);
+  if (CChrPaletteDoc* chr = ChrPaletteDocument()) chr->CharactersChanged(path);
 }
 
 void CCadApp::CharacterFileChanged(const std::string& path) {
   for (CScrDoc* s : ScreenDocuments()) s->OnCharacterFileChanged(path);
   // Drops the OBJ documents' pictures of the file and repaints those linked to it.
   for (CObjDoc* o : ObjDocuments()) o->CharacterDocumentClosed(path);
+  if (CChrPaletteDoc* chr = ChrPaletteDocument()) chr->CharactersChanged(path);
 }
 
 void CCadApp::RepaintDocumentsUsing(const std::string& path) {
   for (CScrDoc* s : ScreenDocuments())
     if (s->UsesCharacterFile(path)) s->UpdateAllViews(nullptr, kScrHintRepaintAll);
   for (CObjDoc* o : ObjDocuments()) o->LinkedCharactersEdited(path);
+  if (CChrPaletteDoc* chr = ChrPaletteDocument()) chr->CharactersChanged(path);
 }
 
 void CCadApp::PalettesChanged(CDclTypeDoc*) {
@@ -908,12 +936,21 @@ void CCadApp::DocumentSetChanged() {
   for (CObjDoc* o : ObjDocuments())
     o->ForgetClosedCharacters([this](const std::string& path) { return FindCharacterDocument(path) != nullptr; });
   if (m_project) m_project->Notify(CPreviewProjectDoc::kNotifyDocuments);
+  if (CChrPaletteDoc* chr = ChrPaletteDocument()) chr->Refill();
+  if (m_started) m_documentList.Refresh(EditorDocumentPaths());
 }
 
 void CCadApp::FileRenamed(const std::string& oldPath, const std::string& newPath) {
   for (CScrDoc* s : ScreenDocuments()) s->OnCharacterFileRenamed(oldPath, newPath);
   for (CObjDoc* o : ObjDocuments()) o->CharacterFileRenamed(oldPath, newPath);
   m_transfer->RenameSources(oldPath, newPath);
+  if (CChrPaletteDoc* chr = ChrPaletteDocument()) {
+    chr->Rename(oldPath, newPath);
+    // A document saved for the first time joins the list.
+    chr->Refill();
+  }
+  m_documentList.Rename(oldPath, newPath);
+  if (m_started) m_documentList.Refresh(EditorDocumentPaths());
   if (m_project)
     for (PreviewSourceKind kind : {PreviewSourceKind::kCharacter, PreviewSourceKind::kScreen, PreviewSourceKind::kObj})
       m_project->Rename(kind, oldPath, newPath);

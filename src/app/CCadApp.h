@@ -10,6 +10,7 @@
 #include "app/CAppSettings.h"
 #include "app/CColorChangeBarModel.h"
 #include "app/CCommandLineInfo.h"
+#include "app/CDocumentListModel.h"
 #include "app/CToolState.h"
 #include "common/InstanceLock.h"
 #include "framework/CPlacement.h"
@@ -306,6 +307,21 @@ public:
   // Every open character document, in template order.
   std::vector<class CCadDoc*> CharacterDocuments() const;
 
+  // ---- the document list bar and the character palette window
+  enum : int { kCmdCharacterPalette = 32896, kCmdDocumentList = 33068 };
+  CDocumentListModel& DocumentList() { return m_documentList; }
+  // The paths of the open character, screen and OBJ documents, in that order.
+  std::vector<std::string> EditorDocumentPaths() const;
+  // Brings the open character, screen or OBJ document of the path (by its extension) to the
+  // front.
+  void ActivateEditorDocument(const std::string& path);
+  // The open character palette window's document, if any.
+  class CChrPaletteDoc* ChrPaletteDocument() const;
+  // Opens the character palette window when none is open, else closes it.
+  void ToggleChrPalette();
+  // A screen or OBJ window became active: the character palette window shows its characters.
+  void ShowCharactersOf(const std::string& characterPath);
+
 protected:
   // Loads a control library; false shows its "cannot be found" message and ends start-up.
   virtual bool RegisterControl(const std::string& /*library*/) { return true; }
@@ -355,6 +371,7 @@ private:
   std::unique_ptr<CObjEditorHost> m_objViewHost;
   std::unique_ptr<CAnimeWindowHost> m_animeHost;
   int m_newDocumentCount = 0;
+  CDocumentListModel m_documentList;
 };
 
 }  // namespace zq

@@ -31,7 +31,10 @@ void CObjEditorHost::ActivateFrame(CFrameWnd& frame) {
   if (CMainFrame* main = m_app.GetMainFrame()) main->ActivateFrame(&frame);
 }
 
-void CObjEditorHost::EditorActivated(CObjDoc&) { m_app.ObjEditorActivated(); }
+void CObjEditorHost::EditorActivated(CObjDoc& doc) {
+  m_app.ObjEditorActivated();
+  m_app.ShowCharactersOf(doc.GetCharacterPath());
+}
 void CObjEditorHost::CloseFrameLater(CFrameWnd& frame) { m_app.CloseFrameLater(&frame); }
 void CObjEditorHost::SetStatusText(const std::string& text) { m_app.SetStatusText(text); }
 

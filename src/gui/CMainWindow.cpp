@@ -25,6 +25,7 @@
 #include "framework/CView.h"
 #include "framework/IPlatform.h"
 #include "gui/CColorChangeBar.h"
+#include "gui/CDocumentListBar.h"
 #include "gui/CObjFrameWidget.h"
 #include "gui/CPaletteBar.h"
 #include "gui/CViewWidget.h"
@@ -82,6 +83,17 @@ void CMainWindow::SetApp(CCadApp* app) {
   app->SetColorChangeBarHandler([this](bool show) {
     if (m_colorChange && m_colorChange->isVisible() != show) m_colorChange->setVisible(show);
   });
+  // The document list bar, floating, and the View menu's window commands.
+  if (!m_documentList) {
+    m_documentList = new CDocumentListBar(app->DocumentList(), this);
+    addDockWidget(Qt::RightDockWidgetArea, m_documentList);
+    m_documentList->setFloating(true);
+    m_documentList->move(600, 400);
+    m_documentList->SyncFromModel();
+    m_viewMenu->addSeparator();
+    AddCommand(m_viewMenu, "CharacterPalette", CCadApp::kCmdCharacterPalette);
+    AddCommand(m_viewMenu, "DocumentList", CCadApp::kCmdDocumentList);
+  }
 }
 
 QAction* CMainWindow::MakeCommand(int id, const QString& text, const QString& tip) {

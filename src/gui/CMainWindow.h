@@ -20,6 +20,7 @@ class CCadApp;
 class CFrameWnd;
 class CViewWidget;
 class CColorChangeBar;
+class CDocumentListBar;
 class CPaletteBar;
 
 class CMainWindow : public QMainWindow, public IFrameHost {
@@ -93,6 +94,7 @@ private:
   QLabel* m_statusPane = nullptr;
   CColorChangeBar* m_colorChange = nullptr;
   CPaletteBar* m_paletteBar = nullptr;
+  CDocumentListBar* m_documentList = nullptr;
   QMenu* m_viewMenu = nullptr;
   QMenu* m_barsMenu = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "charedit/CMeasureFrame.h"
 #include "charedit/CMeasureView.h"
 #include "gui/CAnimeFrameWidget.h"
+#include "gui/CChrPaletteFrameWidget.h"
 #include "gui/CMeasureFrameWidget.h"
 #include "gui/CObjFrameWidget.h"
 #include "gui/CViewWidget.h"
@@ -20,6 +21,7 @@ namespace zq {
 QWidget* CreateEditorWidget(CFrameWnd* frame, CView* view) {
   // OBJ editors and animation windows have their bars; the thumbnail list is a plain view.
   if (QWidget* obj = CreateObjFrameWidget(frame, view)) return obj;
+  if (QWidget* chr = CreateChrPaletteFrameWidget(frame, view)) return chr;
   if (auto* af = dynamic_cast<CAnimeChildFrm*>(frame))
     if (auto* av = dynamic_cast<CObjAnimeView*>(view)) return CreateAnimeFrameWidget(af, av);
   auto* measureFrame = dynamic_cast<CMeasureFrame*>(frame);
@@ -32,6 +34,7 @@ CViewWidget* EditorViewWidget(QWidget* widget) {
   if (auto* v = qobject_cast<CViewWidget*>(widget)) return v;
   if (CViewWidget* o = ObjEditorViewWidget(widget)) return o;
   if (CViewWidget* a = AnimeViewWidget(widget)) return a;
+  if (CViewWidget* c = ChrPaletteViewWidget(widget)) return c;
   if (auto* m = qobject_cast<CMeasureFrameWidget*>(widget)) return m->ViewWidget();
   return nullptr;
 }
