@@ -12,6 +12,7 @@
 #include "app/CCommandLineInfo.h"
 #include "app/CToolState.h"
 #include "common/InstanceLock.h"
+#include "common/OpenRequestChannel.h"
 #include "framework/CPlacement.h"
 #include "framework/CWinApp.h"
 #include "obj/CObjViewRecord.h"
@@ -72,6 +73,10 @@ public:
   bool InitInstance() override;
   int ExitInstance() override;
   CDocument* OpenDocumentFile(const std::string& path) override;
+  // Files a second copy handed over at its start-up: the handle the event loop watches, and
+  // opening what arrived; returns how many opened.
+  int OpenRequestHandle() const { return m_openRequests.Handle(); }
+  int OpenHandedFiles();
   // File Open: asks for one file and opens it when its extension is one of ours.
   void OnFileOpen();
   // File New: the type choice, then a new document of that type.
@@ -321,6 +326,7 @@ private:
   std::string m_programFolder;
   IFrameHost* m_frameHost = nullptr;
   InstanceLock m_lock;
+  OpenRequestListener m_openRequests;
   CCommandLineInfo m_cmdInfo;
   CAppSettings m_settings;
   CToolState m_tools;

@@ -1,6 +1,8 @@
 // ZQ-ZTR-CAD: the editor.
 #include <QApplication>
 #include <QDir>
+#include <QSocketNotifier>
+#include <memory>
 
 #include "app/CCadApp.h"
 #include "gui/AppFont.h"
@@ -26,7 +28,19 @@ int main(int argc, char** argv) {
     app.SetCommandLine(args);
     app.SetProgramFolder(QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString());
     app.SetFrameHost(&window);
-    if (app.InitInstance()) rc = qapp.exec();
+    if (app.InitInstance()) {
+      // Files opened from the desktop while this copy runs come in here.
+      std::unique_ptr<QSocketNotifier> handed;
+      if (app.OpenRequestHandle() >= 0) {
+        handed = std::make_unique<QSocketNotifier>(app.OpenRequestHandle(), QSocketNotifier::Read);
+        QObject::connect(handed.get(), &QSocketNotifier::activated, [&] {
+          if (app.OpenHandedFiles() == 0) return;
+          window.raise();
+          window.activateWindow();
+        });
+      }
+      rc = qapp.exec();
+    }
     app.ExitInstance();
     window.SetApp(nullptr);
   }
