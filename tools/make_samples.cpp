@@ -204,31 +204,37 @@ void Limb(FigureFrame& f, int x1, int y1, int x2, int y2, int colour) {
   }
 }
 
+// A leg from the hip through the knee to the foot, with its shoe.
+struct Leg {
+  int kneeX, kneeY, footX, footY;
+};
+
+void DrawLeg(FigureFrame& f, int hipX, int hipY, const Leg& leg, int shoe) {
+  Limb(f, hipX, hipY, leg.kneeX, hipY + leg.kneeY, kTrousers);
+  Limb(f, leg.kneeX, hipY + leg.kneeY, leg.footX, leg.footY, kTrousers);
+  for (int dx = 0; dx < 3; ++dx) Plot(f, leg.footX + dx, leg.footY + 1, shoe);
+}
+
 FigureFrame WalkFrame(int frame) {
   FigureFrame f{};
-  // Contact poses (0 and 2) stride wide; passing poses (1 and 3) lift the body one dot.
-  static constexpr int kStride[4] = {4, 0, -4, 0};
-  const int stride = kStride[frame];
-  const int lift = frame & 1;
-  const int top = 1 - lift + 1;
-  // Legs first, so the body overlaps their tops.
+  // 0 and 2: both feet down, the near and then the far leg in front; 1 and 3: passing, the
+  // near and then the far leg lifted, the body one dot higher.
+  static constexpr Leg kNear[4] = {{10, 4, 11, 29}, {10, 3, 9, 27}, {6, 4, 3, 29}, {8, 4, 8, 29}};
+  static constexpr Leg kFar[4] = {{6, 4, 3, 29}, {7, 4, 7, 29}, {10, 4, 11, 29}, {10, 3, 9, 27}};
+  // Arms swing against the legs on their side.
+  static constexpr int kNearArm[4] = {-3, -1, 3, 1};
+  const int top = 2 - (frame & 1);
   const int hipY = top + 20;
-  const int backFootX = 7 - stride, frontFootX = 7 + stride;
-  const int backFootY = frame == 3 ? 27 : 29, frontFootY = frame == 1 ? 27 : 29;
-  Limb(f, 6, hipY, backFootX, backFootY, kTrousers);
-  Limb(f, 8, hipY, frontFootX, frontFootY, kTrousers);
-  for (int dx = 0; dx < 3; ++dx) {
-    Plot(f, backFootX + dx, backFootY + 1, kShoes);
-    Plot(f, frontFootX + dx, frontFootY + 1, kShoes);
-  }
-  // Torso and the arm on the far side.
-  Limb(f, 7, top + 11, 7 + stride / 2, top + 18, kShirtShade);
+  // The far side first, so the near side and the body overlap it.
+  DrawLeg(f, 6, hipY, kFar[frame], kOutline);
+  Limb(f, 7, top + 11, 7 - kNearArm[frame], top + 18, kShirtShade);
   for (int y = top + 10; y < hipY; ++y)
     for (int x = 5; x <= 10; ++x) Plot(f, x, y, x == 5 ? kShirtShade : kShirt);
-  // The near arm swings against the near leg.
-  Limb(f, 8, top + 11, 8 - stride / 2, top + 18, kShirtShade);
-  Plot(f, 8 - stride / 2, top + 19, kSkin);
-  Plot(f, 9 - stride / 2, top + 19, kSkin);
+  DrawLeg(f, 7, hipY, kNear[frame], kShoes);
+  const int hand = 8 + kNearArm[frame];
+  Limb(f, 8, top + 11, hand, top + 18, kShirtShade);
+  Plot(f, hand, top + 19, kSkin);
+  Plot(f, hand + 1, top + 19, kSkin);
   // Head: a disc of skin with hair on top and an eye looking right.
   for (int y = 0; y < 10; ++y)
     for (int x = 3; x < 13; ++x) {

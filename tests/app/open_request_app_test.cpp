@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "app/CCadApp.h"
 #include "charedit/CCadDoc.h"
@@ -22,16 +23,20 @@ struct HandedFiles : ::testing::Test {
   ScopedScriptedPlatform platform;
   test::TempFolder folder{"zq-handed"};
   std::string dir = folder.Path();
-  CCadApp app;
+  std::unique_ptr<CCadApp> running;
 
+  // The lock folder is taken when the application is made, so this one comes after it is set.
   void SetUp() override {
     ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-    app.SetProgramFolder(dir);
-    app.SetCommandLine({});
-    ASSERT_TRUE(app.InitInstance());
-    ASSERT_GE(app.OpenRequestHandle(), 0) << "the running copy listens";
+    running = std::make_unique<CCadApp>();
+    running->SetProgramFolder(dir);
+    running->SetCommandLine({});
+    ASSERT_TRUE(running->InitInstance());
+    ASSERT_GE(running->OpenRequestHandle(), 0) << "the running copy listens";
   }
-  void TearDown() override { app.ExitInstance(); }
+  void TearDown() override {
+    if (running) running->ExitInstance();
+  }
 
   // A second copy of the program, started in `cwd` with `args`, in its own process.
   pid_t SecondCopy(const std::vector<std::string>& args, const std::string& cwd) {
@@ -52,7 +57,7 @@ struct HandedFiles : ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   bool RequestWaiting(int timeoutMs) {
-    pollfd p{app.OpenRequestHandle(), POLLIN, 0};
+    pollfd p{running->OpenRequestHandle(), POLLIN, 0};
     return ::poll(&p, 1, timeoutMs) == 1;
   }
 };
@@ -67,33 +72,33 @@ TEST_F(HandedFiles, ASecondCopyHandsItsFileToTheRunningOne) {
   // Named relative to the folder the second copy was started in.
   pid_t second = SecondCopy({"Hill.ACG"}, dir);
   ASSERT_TRUE(RequestWaiting(5000));
-  EXPECT_EQ(app.OpenHandedFiles(), 1);
+  EXPECT_EQ(running->OpenHandedFiles(), 1);
   EXPECT_EQ(Ended(second), 0) << "the second copy ends";
-  ASSERT_EQ(app.CharacterTemplate()->Documents().size(), 1u);
-  EXPECT_EQ(app.CharacterTemplate()->Documents()[0]->GetPathName(), dir + "/Hill.ACG");
-  EXPECT_EQ(app.GetMainFrame()->Frames().size(), 1u);
+  ASSERT_EQ(running->CharacterTemplate()->Documents().size(), 1u);
+  EXPECT_EQ(running->CharacterTemplate()->Documents()[0]->GetPathName(), dir + "/Hill.ACG");
+  EXPECT_EQ(running->GetMainFrame()->Frames().size(), 1u);
 
   // Handed again: the open document is activated, not opened twice.
   second = SecondCopy({dir + "/hill.acg"}, "/");
   ASSERT_TRUE(RequestWaiting(5000));
-  EXPECT_EQ(app.OpenHandedFiles(), 1);
+  EXPECT_EQ(running->OpenHandedFiles(), 1);
   EXPECT_EQ(Ended(second), 0);
-  EXPECT_EQ(app.CharacterTemplate()->Documents().size(), 1u);
+  EXPECT_EQ(running->CharacterTemplate()->Documents().size(), 1u);
   EXPECT_TRUE(platform->Messages().empty());
 }
 
 TEST_F(HandedFiles, ASecondCopyWithoutAFileSendsNothing) {
   EXPECT_EQ(Ended(SecondCopy({}, dir)), 0);
   EXPECT_FALSE(RequestWaiting(200));
-  EXPECT_EQ(app.OpenHandedFiles(), 0);
-  EXPECT_TRUE(app.CharacterTemplate()->Documents().empty());
+  EXPECT_EQ(running->OpenHandedFiles(), 0);
+  EXPECT_TRUE(running->CharacterTemplate()->Documents().empty());
 }
 
 TEST_F(HandedFiles, AHandedFileThatCannotBeOpenedShowsTheReadersMessage) {
   const pid_t second = SecondCopy({dir + "/gone.acg"}, dir);
   ASSERT_TRUE(RequestWaiting(5000));
-  EXPECT_EQ(app.OpenHandedFiles(), 0);
+  EXPECT_EQ(running->OpenHandedFiles(), 0);
   EXPECT_EQ(Ended(second), 0);
   EXPECT_EQ(platform->LastMessage(), "[" + dir + "/gone.acg] is not found.\n");
-  EXPECT_TRUE(app.CharacterTemplate()->Documents().empty());
+  EXPECT_TRUE(running->CharacterTemplate()->Documents().empty());
 }

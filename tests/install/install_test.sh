@@ -27,10 +27,13 @@ for f in bin/zq-ztr-cad bin/zqcad bin/zqztr-unit; do [ -x "$prefix/$f" ] || fail
 # Every library the installed programs need is found, the control from the prefix itself.
 control=$(ls "$prefix"/lib*/libtintmesh.so* 2>/dev/null | head -n1)
 [ -n "$control" ] || fail "the control library is not installed"
+# (ldd's output is kept whole: grep -q ending early would fail the pipe.)
 for f in bin/zq-ztr-cad bin/zqcad bin/zqztr-unit bin/libzqztr.so; do
-  if ldd "$prefix/$f" | grep -q "not found"; then ldd "$prefix/$f" >&2; fail "$f misses a library"; fi
+  libs=$(ldd "$prefix/$f")
+  if grep -q "not found" <<<"$libs"; then echo "$libs" >&2; fail "$f misses a library"; fi
 done
-ldd "$prefix/bin/zq-ztr-cad" | grep -q "libtintmesh.so => $prefix/" || { ldd "$prefix/bin/zq-ztr-cad" >&2; fail "the editor takes the control from outside the prefix"; }
+libs=$(ldd "$prefix/bin/zq-ztr-cad")
+grep -q "libtintmesh.so => $prefix/" <<<"$libs" || { echo "$libs" >&2; fail "the editor takes the control from outside the prefix"; }
 
 # The installed command-line tool runs and draws the installed samples.
 set +e

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -41,13 +42,15 @@ std::string Text(const std::string& path) {
   return std::string(b.begin(), b.end());
 }
 
-int Run(const std::string& command) { return std::system(command.c_str()); }
+int RunCommand(const std::string& command) { return std::system(command.c_str()); }
 
 }  // namespace
 
 TEST(Samples, TheGeneratorWritesExactlyTheCommittedFiles) {
   test::TempFolder out{"zq-samples"};
-  ASSERT_EQ(Run(Quote(ZQ_MAKE_SAMPLES) + " " + Quote(out.Path()) + " --env-folder " + Quote(ZQ_SAMPLES_ENV_FOLDER)), 0);
+  ASSERT_EQ(RunCommand(Quote(ZQ_MAKE_SAMPLES) + " " + Quote(out.Path()) + " --env-folder " +
+                       Quote(ZQ_SAMPLES_ENV_FOLDER)),
+            0);
   std::set<std::string> committed = FileNames(kSamples);
   committed.erase("README.md");
   const std::set<std::string> written = FileNames(out.Path());
@@ -70,8 +73,10 @@ TEST(Samples, EveryFileOpensInItsDocumentClass) {
   CCadDoc ground, sky;
   ASSERT_TRUE(ground.OnOpenDocument(Sample("hillside.acg")));
   ASSERT_TRUE(sky.OnOpenDocument(Sample("sky.acg")));
-  EXPECT_EQ(ground.Kind(), kBankFourBit);
-  EXPECT_EQ(sky.Kind(), kBankEightBit);
+  // The ground bank is all 4-bit characters; the sky's are 8-bit in columns 0-15.
+  EXPECT_EQ(ground.Bank().IsUniformMode(0, 0, 31, 31, 2), 1);
+  EXPECT_EQ(sky.Bank().IsUniformMode(0, 0, 15, 31, 3), 1);
+  EXPECT_TRUE(sky.Bank().Attr(16, 0).IsEmpty());
   EXPECT_EQ(fs::path(ground.GetRelatedPalette()).filename(), "hillside.acl");
   EXPECT_EQ(fs::path(sky.GetRelatedPalette()).filename(), "sky.acl");
   // The figure's characters carry palette 1, the ground's palette 0.
@@ -123,7 +128,9 @@ TEST(Samples, EveryFileOpensInItsDocumentClass) {
   ASSERT_TRUE(rows.Read(Sample("hillside.dpw")));
   PreviewSettings s;
   for (const CPreviewRows::Row& row : rows.Rows())
-    if (row.size() == 3) EXPECT_TRUE(ApplyPreviewKey(s, row[0], row[2])) << row[0];
+    if (row.size() == 3) {
+      EXPECT_TRUE(ApplyPreviewKey(s, row[0], row[2])) << row[0];
+    }
   EXPECT_EQ(s.bgMode, 1);
   EXPECT_EQ(s.bgEnabled, (std::array<int, 4>{1, 0, 1, 0}));
   EXPECT_EQ(s.screenSources[0], "hillside.asc");
@@ -146,10 +153,10 @@ TEST(Samples, TheEnvironmentFileHasTheFiveGroupsWithFullPaths) {
     at = found;
   }
   EXPECT_EQ(env.rfind("}\n"), env.size() - 2);
-  for (const std::string line :
+  for (const std::string& line :
        {"\tCf:" + folder + "/hillside.acg\n", "\tCf:" + folder + "/sky.acg\n", "\tSf:" + folder + "/hillside.asc\n",
         "\tSf:" + folder + "/sky.asc\n", "\tOf:" + folder + "/walker.aob\n", "\tWd:" + folder + "\n",
-        "\tC0:" + folder + "/hillside.acg/0\n", "\tS2:" + folder + "/sky.asc/30,1\n", "\tBm:1\n",
+        "\tC0:" + folder + "/hillside.acg/0\n", "\tS2:" + folder + "/sky.asc/30,1\n", std::string("\tBm:1\n"),
         "\tO0:" + folder + "/walker.aob/0,1\n"})
     EXPECT_NE(env.find(line), std::string::npos) << line;
   EXPECT_NE(env.find("\tCv:" + folder + "/hillside.acg0/"), std::string::npos);
