@@ -1,12 +1,11 @@
 // ZQ-ZTR-CAD: the editor.
 #include <QApplication>
 #include <QDir>
-#include <QSocketNotifier>
-#include <memory>
 
 #include "app/CCadApp.h"
 #include "gui/AppFont.h"
 #include "gui/CMainWindow.h"
+#include "gui/COpenRequestWatcher.h"
 #include "gui/CQtPlatform.h"
 
 int main(int argc, char** argv) {
@@ -29,16 +28,7 @@ int main(int argc, char** argv) {
     app.SetProgramFolder(QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString());
     app.SetFrameHost(&window);
     if (app.InitInstance()) {
-      // Files opened from the desktop while this copy runs come in here.
-      std::unique_ptr<QSocketNotifier> handed;
-      if (app.OpenRequestHandle() >= 0) {
-        handed = std::make_unique<QSocketNotifier>(app.OpenRequestHandle(), QSocketNotifier::Read);
-        QObject::connect(handed.get(), &QSocketNotifier::activated, [&] {
-          if (app.OpenHandedFiles() == 0) return;
-          window.raise();
-          window.activateWindow();
-        });
-      }
+      zq::COpenRequestWatcher handedFiles(app, window);  // files opened from the desktop meanwhile
       rc = qapp.exec();
     }
     app.ExitInstance();
