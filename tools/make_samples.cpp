@@ -11,7 +11,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -119,11 +119,10 @@ PaletteSet GroundColours() {
 // The BG palette: the ground bank's first two palettes, then the sky's own colours.
 PaletteSet SkyColours() {
   PaletteSet s = GroundColours();
-  for (int i = 0; i < kGradientCount; ++i) {
-    const double t = double(i) / (kGradientCount - 1);
-    s[size_t(kGradientFirst + i)] = MakePaletteColor(int(24 + t * (248 - 24)), int(40 + t * (184 - 40)),
-                                                     int(120 + t * (136 - 120)));
-  }
+  // From deep blue at the top to the warm light over the ridge.
+  const auto step = [](int from, int to, int i) { return from + (to - from) * i / (kGradientCount - 1); };
+  for (int i = 0; i < kGradientCount; ++i)
+    s[size_t(kGradientFirst + i)] = MakePaletteColor(step(24, 248, i), step(40, 184, i), step(120, 136, i));
   for (int i = 0; i < 8; ++i) s[size_t(kSunFirst + i)] = MakePaletteColor(255, 248 - 12 * i, 200 - 22 * i);
   for (int i = 0; i < 8; ++i) s[size_t(kMountainFirst + i)] = MakePaletteColor(72 + 8 * i, 88 + 8 * i, 136 + 6 * i);
   return s;
@@ -131,7 +130,13 @@ PaletteSet SkyColours() {
 
 // ---- the sky picture: 256 x 256 dots of 8-bit colour indices
 
-int MountainTop(int x) { return int(std::lround(100 + 9 * std::sin(x / 23.0) + 5 * std::sin(x / 9.0 + 1.0))); }
+// Integer arithmetic only, so every compiler and machine writes the same bytes.
+int MountainTop(int x) {
+  // The ridge's height every 16 dots, straight in between.
+  static constexpr int kRidge[17] = {104, 98, 92, 96, 101, 94, 88, 93, 99, 103, 97, 91, 95, 100, 96, 102, 104};
+  const int i = std::clamp(x, 0, 255) / 16, along = std::clamp(x, 0, 255) % 16;
+  return kRidge[i] + (kRidge[i + 1] - kRidge[i]) * along / 16;
+}
 
 int SkyPixel(int x, int y) {
   const int dx = x - 184, dy = y - 40;
@@ -153,13 +158,18 @@ struct Cloud {
 };
 constexpr Cloud kClouds[] = {{16, 20, 44, 14}, {96, 44, 30, 10}, {150, 12, 56, 16}, {300, 30, 48, 14}};
 
+bool InEllipse(int x, int y, int cx, int cy, int rx, int ry) {
+  const int64_t dx = x - cx, dy = y - cy;
+  return dx * dx * ry * ry + dy * dy * rx * rx <= int64_t(rx) * rx * ry * ry;
+}
+
 int GroundPixel(int x, int y) {
   for (const Cloud& c : kClouds) {
-    const double nx = (x - c.x - c.w / 2.0) / (c.w / 2.0), ny = (y - c.y - c.h / 2.0) / (c.h / 2.0);
-    // Three puffs side by side.
-    const double puff = std::min({nx * nx + ny * ny, (nx + 0.5) * (nx + 0.5) * 2.2 + (ny + 0.4) * (ny + 0.4) * 1.4,
-                                  (nx - 0.4) * (nx - 0.4) * 2.0 + (ny + 0.5) * (ny + 0.5) * 1.5});
-    if (puff <= 1.0) return ny > 0.35 ? kCloudShade : kCloud;
+    // A flat body with two puffs on top, shaded underneath.
+    const int cx = c.x + c.w / 2, cy = c.y + c.h / 2;
+    if (InEllipse(x, y, cx, cy, c.w / 2, c.h / 2) || InEllipse(x, y, cx - c.w / 6, cy - 3, c.w / 4, c.h / 2) ||
+        InEllipse(x, y, cx + c.w / 6, cy - 4, c.w / 5, c.h / 2))
+      return y > cy + c.h / 4 ? kCloudShade : kCloud;
   }
   // A low brick wall on the right of the view.
   if (x >= 176 && x < 224 && y >= kGroundTop - 16 && y < kGroundTop) {
