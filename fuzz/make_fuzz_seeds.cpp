@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "chardata/CCharClipboard.h"
 #include "chardata/CgxFile.h"
 #include "charedit/CCadDoc.h"
+#include "common/AtomicFile.h"
+#include "common/PathRules.h"
 #include "common/PngFile.h"
 #include "controls/gridpalette/CColorDragBlock.h"
 #include "framework/CSettingsStore.h"
@@ -228,6 +231,22 @@ void ColorBlocks() {
   Put("color_block", drag.ToBytes());
 }
 
+// The sample working set: whole files as the editor writes them, with every chunk and link.
+void SampleFiles() {
+  static const std::pair<const char*, const char*> kTargets[] = {{".acg", "acg"},
+                                                                 {".acl", "palette"},
+                                                                 {".asc", "asc"},
+                                                                 {".aob", "aob"}};
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(ZQ_SAMPLES_DIR, ec)) {
+    const std::string path = entry.path().string();
+    for (const auto& [extension, target] : kTargets) {
+      Bytes bytes;
+      if (ExtensionIs(path, extension) && ReadWholeFile(path, bytes) == ReadResult::Ok) Put(target, bytes);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -248,5 +267,6 @@ int main(int argc, char** argv) {
   ScrClipboard();
   ObjClipboard();
   ColorBlocks();
+  SampleFiles();
   return 0;
 }

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev zlib1g-dev
   xvfb xauth
+  desktop-file-utils shared-mime-info
   fontconfig fonts-ipafont-gothic
 )
 

@@ -173,8 +173,11 @@ bool CCadApp::InitInstance() {
   // reported: it says nothing about another copy.
   std::string lockError;
   switch (m_lock.Acquire(&lockError)) {
-    case InstanceLock::Result::Acquired: break;
-    case InstanceLock::Result::HeldElsewhere: return false;
+    case InstanceLock::Result::Acquired: m_openRequests.Listen(OpenRequestSocketPath(m_lock.FilePath())); break;
+    case InstanceLock::Result::HeldElsewhere:
+      // A file opened from the desktop goes to the running copy.
+      if (!m_cmdInfo.fileName.empty()) SendOpenRequest(OpenRequestSocketPath(m_lock.FilePath()), {m_cmdInfo.fileName});
+      return false;
     case InstanceLock::Result::Failed:
       ShowMessage("Cannot tell whether ZQ-ZTR-CHARACTER is already running: its lock file cannot be opened.\n" +
                       lockError,

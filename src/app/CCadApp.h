@@ -13,6 +13,7 @@
 #include "app/CDocumentListModel.h"
 #include "app/CToolState.h"
 #include "common/InstanceLock.h"
+#include "common/OpenRequestChannel.h"
 #include "framework/CPlacement.h"
 #include "framework/CWinApp.h"
 #include "obj/CObjViewRecord.h"
@@ -73,6 +74,10 @@ public:
   bool InitInstance() override;
   int ExitInstance() override;
   CDocument* OpenDocumentFile(const std::string& path) override;
+  // Files a second copy handed over at its start-up: the handle the event loop watches, and
+  // opening what arrived; returns how many opened.
+  int OpenRequestHandle() const { return m_openRequests.Handle(); }
+  int OpenHandedFiles();
   // File Open: asks for one file and opens it when its extension is one of ours.
   void OnFileOpen();
   // File New: the type choice, then a new document of that type.
@@ -345,6 +350,7 @@ private:
   std::string m_programFolder;
   IFrameHost* m_frameHost = nullptr;
   InstanceLock m_lock;
+  OpenRequestListener m_openRequests;
   CCommandLineInfo m_cmdInfo;
   CAppSettings m_settings;
   CToolState m_tools;

@@ -5,6 +5,7 @@
 #include "app/CCadApp.h"
 #include "gui/AppFont.h"
 #include "gui/CMainWindow.h"
+#include "gui/COpenRequestWatcher.h"
 #include "gui/CQtPlatform.h"
 
 int main(int argc, char** argv) {
@@ -26,7 +27,10 @@ int main(int argc, char** argv) {
     app.SetCommandLine(args);
     app.SetProgramFolder(QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString());
     app.SetFrameHost(&window);
-    if (app.InitInstance()) rc = qapp.exec();
+    if (app.InitInstance()) {
+      zq::COpenRequestWatcher handedFiles(app, window);  // files opened from the desktop meanwhile
+      rc = qapp.exec();
+    }
     app.ExitInstance();
     window.SetApp(nullptr);
   }
