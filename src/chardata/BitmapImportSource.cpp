@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <new>
+#include <utility>
 
 #include "common/ByteOrder.h"
 #include "common/PngFile.h"
@@ -275,11 +276,9 @@ bool BitmapImportSource::ParsePng(const uint8_t* data, size_t size) {
     m_decodedIndexes = true;
   } else {
     m_bits = 24;
-    m_direct.resize(picture.pixels.size());
-    for (size_t i = 0; i < m_direct.size(); ++i) {
-      const uint32_t c = picture.pixels[i];
-      m_direct[i] = ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
-    }
+    // Turned into this reader's channel order in place: the largest pictures are not copied.
+    m_direct = std::move(picture.pixels);
+    for (uint32_t& c : m_direct) c = ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
   }
   return true;
 }

@@ -123,7 +123,6 @@ PngStatus DecodePngPicture(const uint8_t* data, size_t size, PngPicture& out, st
   }
   ReadState st{data, size, 0};
   volatile PngStatus status = PngStatus::Damaged;
-  std::vector<uint8_t> buffer;
   std::vector<png_bytep> rows;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
@@ -159,31 +158,33 @@ PngStatus DecodePngPicture(const uint8_t* data, size_t size, PngPicture& out, st
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);  // four bytes a dot, opaque where there is no alpha
   }
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   const size_t rowBytes = png_get_rowbytes(png, info);
-  const int channels = png_get_channels(png, info);
-  if ((indexed && rowBytes != w) || (!indexed && (channels < 3 || rowBytes != size_t(w) * size_t(channels))))
-    png_error(png, "unexpected layout");
-  buffer.resize(rowBytes * h);
+  if (rowBytes != (indexed ? size_t(w) : size_t(w) * 4)) png_error(png, "unexpected layout");
+  // Colour pictures are read straight into their pixels and converted in place.
+  uint8_t* target;
+  if (indexed) {
+    out.indices.resize(rowBytes * h);
+    target = out.indices.data();
+  } else {
+    out.pixels.resize(size_t(w) * h);
+    target = reinterpret_cast<uint8_t*>(out.pixels.data());
+  }
   rows.resize(h);
-  for (png_uint_32 y = 0; y < h; ++y) rows[y] = buffer.data() + size_t(y) * rowBytes;
+  for (png_uint_32 y = 0; y < h; ++y) rows[y] = target + size_t(y) * rowBytes;
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
 
   out.width = int(w);
   out.height = int(h);
-  if (indexed) {
-    out.indices = std::move(buffer);
-  } else {
-    out.pixels.resize(size_t(w) * size_t(h));
-    for (size_t i = 0; i < out.pixels.size(); ++i) {
-      const uint8_t* p = &buffer[i * size_t(channels)];
-      out.pixels[i] = channels == 4 ? OnWhite(p[0], p[1], p[2], p[3])
-                                    : (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-    }
+  for (uint32_t& dot : out.pixels) {
+    uint8_t p[4];
+    std::memcpy(p, &dot, 4);
+    dot = OnWhite(p[0], p[1], p[2], p[3]);
   }
   return PngStatus::Ok;
 }
