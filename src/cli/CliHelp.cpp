@@ -87,7 +87,10 @@ constexpr const char* kRender =
     "  --palette P.acl       the colours to draw with instead\n"
     "\n"
     "OBJs (.aob), the 256 x 256 sequence area with the origin at its centre:\n"
-    "  --seq N               the sequence to draw (default 0)\n";
+    "  --seq N               the sequence to draw (default 0)\n"
+    "\n"
+    "palettes (.acl .dcl .col): the 16 x 16 swatch, as convert writes it; --zoom is the side\n"
+    "of each square (default 8).\n";
 
 constexpr const char* kTarget =
     "usage: zqcad target list\n"

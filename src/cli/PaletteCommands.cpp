@@ -94,17 +94,32 @@ int ReadSwatch(const std::string& in, PaletteSet& set) {
   return 0;
 }
 
-int Convert(const std::string& in, const std::string& out, const CliOptions& opts) {
-  CDclTypeDoc doc;
+// A palette file, or a swatch picture read back.
+int Load(CDclTypeDoc& doc, const std::string& in) {
   if (ExtensionIs(in, ".png")) {
     PaletteSet set;
     if (int rc = ReadSwatch(in, set)) return rc;
     doc.SetColors(set);
-  } else if (!OpenReported(in, [&] { return doc.OnOpenDocument(in); })) {
-    return 1;
+    return 0;
   }
+  return OpenReported(in, [&] { return doc.OnOpenDocument(in); }) ? 0 : 1;
+}
+
+int Convert(const std::string& in, const std::string& out, const CliOptions& opts) {
+  CDclTypeDoc doc;
+  if (int rc = Load(doc, in)) return rc;
   if (ExtensionIs(out, ".png")) return WriteSwatch(doc, out, opts);
   return doc.WritePaletteFile(out) ? 0 : 1;
+}
+
+int Render(const std::string& in, const std::string& out, const CliOptions& opts) {
+  if (!ExtensionIs(out, ".png")) {
+    std::fprintf(stderr, "%s: render writes .png files.\n", out.c_str());
+    return 2;
+  }
+  CDclTypeDoc doc;
+  if (int rc = Load(doc, in)) return rc;
+  return WriteSwatch(doc, out, opts);
 }
 
 }  // namespace
@@ -113,6 +128,7 @@ void RegisterPaletteFormats(std::vector<CliFormat>& out) {
   CliFormat f{"palette", {".acl", ".dcl", ".col", ".png"}, {".acl", ".png"}};
   f.info = Info;
   f.convert = Convert;
+  f.render = Render;
   out.push_back(f);
 }
 

@@ -293,6 +293,13 @@ TEST(ZqcadPalettes, SwatchOutAndBackIn) {
       for (auto [dx, dy] : {std::pair{0, 0}, {7, 7}, {3, 5}})
         ASSERT_EQ(swatch.indices[size_t((8 * p + dy) * 128 + 8 * c + dx)], p * 16 + c) << p << "," << c;
 
+  // render draws the same swatch.
+  ASSERT_EQ(RunZqcad({"render", dir + "/p.acl", dir + "/r.png"}, dir).status, 0);
+  Bytes converted, rendered;
+  ASSERT_EQ(ReadWholeFile(dir + "/p.png", converted), ReadResult::Ok);
+  ASSERT_EQ(ReadWholeFile(dir + "/r.png", rendered), ReadResult::Ok);
+  EXPECT_EQ(converted, rendered);
+
   // Back in: from the indexed swatch and from a colour one of another size, the same file.
   ASSERT_EQ(RunZqcad({"convert", dir + "/p.png", dir + "/back.acl"}, dir).status, 0);
   ASSERT_EQ(RunZqcad({"convert", dir + "/p.acl", dir + "/rgb.png", "--rgb", "--zoom", "3"}, dir).status, 0);
@@ -359,7 +366,7 @@ TEST(ZqcadHelp, EveryCommandDescribesEveryOption) {
       {"convert",
        {"--colours", "--colors", "--palette-out", "--wrap", "--full", "--palette", "--zoom", "--rgb",
         "--link=", ".png"}},
-      {"render", {"--zoom", "--rgb", "--palette", "--grid", "--seq", "indexed"}},
+      {"render", {"--zoom", "--rgb", "--palette", "--grid", "--seq", "indexed", "swatch"}},
       {"target", {"list", "send", "read", "frame", "--device", "--no-start"}},
       {"preview", {"--frame"}},
   };
