@@ -700,6 +700,10 @@ TEST_F(BitmapImportTest, DamagedOrLyingPngIsRefusedWithTheFixedText) {
     test::FixCrc(b, 8);
     return b;
   };
+  // 3000 x 4000 dots within the limits, promised by a file of a few hundred bytes.
+  Bytes promising = header(16, 3000);
+  test::PutBE32(promising.data() + 20, 4000);
+  test::FixCrc(promising, 8);
   Bytes garbled = good;
   for (size_t i = idat + 8; i < idat + 8 + test::GetBE32(good.data() + idat); ++i) garbled[i] ^= 0x5A;
   test::FixCrc(garbled, idat);
@@ -714,6 +718,7 @@ TEST_F(BitmapImportTest, DamagedOrLyingPngIsRefusedWithTheFixedText) {
       {"height 0", header(20, 0)},
       {"taller than its data", header(20, 4000)},
       {"wider than its data", header(16, 3000)},
+      {"far more dots than its data holds", promising},
       {"bit depth 3", headerByte(24, 3)},
       {"palette type without a palette", headerByte(25, PNG_COLOR_TYPE_PALETTE)},
       {"unknown colour type", headerByte(25, 5)},
