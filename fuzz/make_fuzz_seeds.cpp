@@ -93,6 +93,21 @@ void Pictures() {
   if (EncodePng(12, 5, pixels.data(), 12, png)) Put("bitmap", png);
 }
 
+// Palette pictures of every depth, grey and colour ones, one interlaced.
+void Pngs() {
+  const uint32_t palette[256] = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x808080};
+  std::vector<uint8_t> indices(size_t(11) * 6);
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i % 2);
+  for (int bits : {1, 2, 4, 8}) {
+    Bytes png;
+    if (EncodeIndexedPng(11, 6, indices.data(), 11, palette, 2, png, nullptr, bits)) Put("png", png);
+  }
+  std::vector<uint32_t> pixels(9 * 4);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint32_t(i * 0x070503);
+  Bytes png;
+  if (EncodePng(9, 4, pixels.data(), 9, png)) Put("png", png);
+}
+
 void Palettes() {
   PaletteSet set;
   for (int i = 0; i < PaletteSet::kEntries; ++i)
@@ -259,6 +274,7 @@ int main(int argc, char** argv) {
   ScopedScriptedPlatform platform;
   CharacterFiles();
   Pictures();
+  Pngs();
   Palettes();
   Screens();
   Objs();

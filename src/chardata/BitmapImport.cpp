@@ -7,8 +7,11 @@
 #include "chardata/BitmapImportSource.h"
 #include "chardata/CCharBank.h"
 #include "chardata/CharacterFile.h"
+#include "common/PathRules.h"
+#include "common/PngFile.h"
 #include "common/TextFormat.h"
 #include "framework/IPlatform.h"
+#include "framework/ReadDocumentFile.h"
 
 namespace zq {
 namespace {
@@ -29,11 +32,25 @@ int ImportBitmapFile(CCharBank& bank, const std::string& path, bool colours, boo
   Bytes file;
   if (!ReadCharacterFileBytes(path, file)) return 0;
   // The header is checked before the bank is touched, so a refused file changes nothing.
-  bool isBitmap = file.size() >= 2 && file[0] == 'B' && file[1] == 'M';
   BitmapImportSource source;
-  if (isBitmap && !source.ParseFile(file.data(), file.size())) return refuse(source.Error());
+  const bool isPng = HasPngSignature(file.data(), file.size());
+  bool isBitmap = file.size() >= 2 && file[0] == 'B' && file[1] == 'M';
+  if (isPng) {
+    if (!source.ParsePng(file.data(), file.size())) {
+      if (source.PngTooLarge()) return refuse(source.Error());
+      ReportUnknownFormat(path);
+      return 0;
+    }
+    isBitmap = true;
+  } else if (ExtensionIs(path, ".png")) {
+    // A ".png" file is a PNG picture or nothing: it is not taken as an empty bitmap.
+    ReportUnknownFormat(path);
+    return 0;
+  } else if (isBitmap && !source.ParseFile(file.data(), file.size())) {
+    return refuse(source.Error());
+  }
 
-  int bits = file.size() >= 30 ? GetLE16(file.data() + 28) : 0;
+  int bits = isPng ? source.BitCount() : file.size() >= 30 ? GetLE16(file.data() + 28) : 0;
   int kind = type == kBankFullEightBit               ? kBankFullEightBit
              : (bits == 1 || bits == 2 || bits == 4) ? kBankFourBit
                                                      : kBankEightBit;

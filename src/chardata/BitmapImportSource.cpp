@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <new>
+#include <utility>
 
 #include "common/ByteOrder.h"
+#include "common/PngFile.h"
 
 namespace zq {
 namespace {
@@ -79,6 +81,7 @@ bool BitmapImportSource::Parse(const uint8_t* d, size_t size, bool hasFileHeader
     if (m_topDown) return Fail("A compressed bitmap cannot be stored top-down.");
     if (int64_t(m_width) * m_height > kMaxDecodedPixels) return Fail("The image is too large to import.");
     m_rle = true;
+    m_decodedIndexes = true;
   } else if (fields) {
     if (bits != 16 && bits != 32) return Fail("Its colour masks do not match its number of bits per pixel.");
   } else if (compression != kRgb) {
@@ -196,14 +199,15 @@ bool BitmapImportSource::DecodeRle(const uint8_t* p, size_t size) {
 }
 
 uint32_t BitmapImportSource::TableColour(int i) const {
-  if (i < 0 || i >= m_tableEntries || !m_table) return 0;
-  const uint8_t* e = m_table + size_t(i) * 4;
+  const uint8_t* table = m_png ? m_ownTable.data() : m_table;
+  if (i < 0 || i >= m_tableEntries || !table) return 0;
+  const uint8_t* e = table + size_t(i) * 4;
   return uint32_t(e[2]) | (uint32_t(e[1]) << 8) | (uint32_t(e[0]) << 16);
 }
 
 int BitmapImportSource::Index(int x, int y) const {
   if (m_bits > 8 || x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
-  if (m_rle) return m_decoded[size_t(y) * size_t(m_width) + size_t(x)];
+  if (m_decodedIndexes) return m_decoded[size_t(y) * size_t(m_width) + size_t(x)];
   const uint8_t* row = m_rows + size_t(m_topDown ? y : m_height - 1 - y) * m_stride;
   switch (m_bits) {
     case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
@@ -229,6 +233,7 @@ uint32_t BitmapImportSource::Masked(uint32_t pixel) const {
 uint32_t BitmapImportSource::Colour(int x, int y) const {
   if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
   if (m_bits <= 8) return TableColour(Index(x, y));
+  if (m_png) return m_direct[size_t(y) * size_t(m_width) + size_t(x)];
   const uint8_t* row = m_rows + size_t(m_topDown ? y : m_height - 1 - y) * m_stride;
   switch (m_bits) {
     case 16: return Masked(GetLE16(row + size_t(x) * 2));
@@ -238,6 +243,49 @@ uint32_t BitmapImportSource::Colour(int x, int y) const {
     }
     default: return Masked(GetLE32(row + size_t(x) * 4));
   }
+}
+
+bool BitmapImportSource::ParsePng(const uint8_t* data, size_t size) {
+  *this = BitmapImportSource();
+  PngPicture picture;
+  switch (DecodePngPicture(data, size, picture)) {
+    case PngStatus::Ok: break;
+    case PngStatus::TooLarge: m_pngTooLarge = true; return Fail("The image is too large to import.");
+    case PngStatus::NotPng: return Fail("The file is not a PNG picture.");
+    default: return Fail("The PNG picture is damaged.");
+  }
+  m_png = true;
+  m_width = picture.width;
+  m_height = picture.height;
+  if (picture.indexedBits != 0) {
+    m_bits = picture.indexedBits;
+    // Colour numbers beyond the palette read as black, as a bitmap's missing table entries do.
+    const int entries = std::min<int>(int(picture.palette.size()), 1 << m_bits);
+    m_ownTable.assign(size_t(entries) * 4, 0);
+    for (int i = 0; i < entries; ++i) {
+      const uint32_t c = picture.palette[size_t(i)];
+      m_ownTable[size_t(i) * 4] = uint8_t(c);
+      m_ownTable[size_t(i) * 4 + 1] = uint8_t(c >> 8);
+      m_ownTable[size_t(i) * 4 + 2] = uint8_t(c >> 16);
+    }
+    m_table = m_ownTable.data();
+    m_tableEntries = entries;
+    m_declaredEntries = entries;
+    m_coloursUsed = entries;
+    m_decoded = std::move(picture.indices);
+    m_decodedIndexes = true;
+  } else {
+    m_bits = 24;
+    // Turned into this reader's channel order in place: the largest pictures are not copied.
+    m_direct = std::move(picture.pixels);
+    for (uint32_t& c : m_direct) c = ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
+  }
+  return true;
+}
+
+bool BitmapImportSource::PackedFromPng(const uint8_t* png, size_t size, Bytes& packed) {
+  BitmapImportSource source;
+  return source.ParsePng(png, size) && source.Repack(packed);
 }
 
 bool BitmapImportSource::FileFromPacked(const uint8_t* packed, size_t size, Bytes& file) {

@@ -1,6 +1,6 @@
 #pragma once
-// A bitmap that comes from outside the program (a ".bmp" file, or a packed bitmap from the
-// clipboard or a drop), checked once and then readable pixel by pixel. Nothing is ever read
+// A bitmap that comes from outside the program (a ".bmp" or ".png" file, or a packed bitmap or
+// PNG picture from the clipboard or a drop), checked once and then readable pixel by pixel. Nothing is ever read
 // beyond the given bytes: a header that claims more than the data holds is refused with a reason
 // the user can be shown.
 //
@@ -15,7 +15,11 @@
 //           depth can index, masks that are not one run of bits, pixel offsets inside the headers
 //           or beyond the data, rows cut short, top-down compressed images, and compressed images
 //           of more than kMaxDecodedPixels pixels (their size is not bounded by the data).
-// The bytes given to Parse* must stay alive and unchanged while the source is read.
+// PNG pictures: palette pictures of 1, 2, 4 and 8 bits read as indexed bitmaps of that depth
+// with their palette as the colour table (colour numbers exactly as stored); grey and colour
+// pictures, with or without alpha, read as 24-bit bitmaps, transparent parts laid on white.
+// The bytes given to ParseFile/ParsePacked must stay alive and unchanged while the source is
+// read; a PNG picture is decoded into the source itself.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -49,6 +53,10 @@ public:
   // A packed bitmap: information header, colour masks or table, then the rows. A buffer that
   // starts with "BM" is taken as a whole file.
   bool ParsePacked(const uint8_t* data, size_t size);
+  // A whole PNG file. False with Error() set; PngRefusal() tells a damaged or lying file from
+  // one too large to import.
+  bool ParsePng(const uint8_t* data, size_t size);
+  bool PngTooLarge() const { return m_pngTooLarge; }
   // Why the last Parse* refused the data (one sentence for a message box).
   const std::string& Error() const { return m_error; }
 
@@ -60,6 +68,9 @@ public:
   // colour table, else the picture rewritten in that layout (8 bits with its colour table, or
   // 24 bits). False when the file is not one this reader takes.
   static bool PackedFromFile(const uint8_t* file, size_t size, Bytes& packed);
+  // A PNG picture as a packed bitmap (8 bits with its palette, or 24 bits), so that a pasted
+  // or dropped PNG meets the same rules as a bitmap. False when it cannot be read.
+  static bool PackedFromPng(const uint8_t* png, size_t size, Bytes& packed);
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }
@@ -73,6 +84,7 @@ public:
   size_t RowsOffset() const { return m_rowsOffset; }
   bool RowsFollowTable() const { return m_rowsFollowTable; }
   bool HasIndexes() const { return m_bits <= 8; }
+  bool IsPng() const { return m_png; }
 
   // The colour number of pixel (x, y) (y = 0 at the top) as stored, for depths of 8 bits or
   // fewer; 0 for other depths and outside the image.
@@ -99,13 +111,18 @@ private:
   int m_declaredEntries = 0;
   bool m_topDown = false;
   bool m_rle = false;
+  bool m_png = false;
+  bool m_pngTooLarge = false;
+  bool m_decodedIndexes = false;  // RLE and PNG palette pictures: indexes in m_decoded
   size_t m_rowsOffset = 0;
   bool m_rowsFollowTable = false;
   const uint8_t* m_table = nullptr;  // entries blue, green, red, 0
   int m_tableEntries = 0;            // entries present in the data
   const uint8_t* m_rows = nullptr;   // uncompressed rows as stored
   size_t m_stride = 0;
-  Bytes m_decoded;                  // RLE images: one index byte a pixel, top row first
+  Bytes m_decoded;                  // one index byte a pixel, top row first
+  Bytes m_ownTable;                 // a PNG palette as table entries
+  std::vector<uint32_t> m_direct;   // PNG grey and colour pictures: red | green << 8 | blue << 16
   uint32_t m_masks[3] = {0, 0, 0};  // red, green, blue at 16 and 32 bits
   int m_shift[3] = {0, 0, 0};
   uint32_t m_max[3] = {0, 0, 0};  // each mask shifted down

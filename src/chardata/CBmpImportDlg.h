@@ -13,7 +13,8 @@ public:
   static constexpr const char* kColoursLabel = "Import the colours too";
   static constexpr const char* kWrapLabel = "Fold what sticks out to the right into further character rows";
   static constexpr const char* kFullLabel = "Import in the BG-only 1024-character mode";
-  static constexpr const char* kFileFilter = "BMP files (*.bmp)|*.bmp||";
+  // PNG pictures go through the same import as bitmaps.
+  static constexpr const char* kFileFilter = "BMP files (*.bmp)|*.bmp|PNG files (*.png)|*.png||";
   static constexpr const char* kFileExt = ".bmp";
 
   std::string Caption() const override { return kCaption; }

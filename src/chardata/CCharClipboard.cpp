@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "chardata/BitmapImportSource.h"
 #include "chardata/CFloatingSelection.h"
 #include "common/TextFormat.h"
 
@@ -91,8 +92,18 @@ std::unique_ptr<CCharCanvas> CCharClipboard::ToEightBit(const CCharCanvas& image
   return out;
 }
 
-std::unique_ptr<CCharCanvas> CCharClipboard::ReadImage(const CDataObject& data, bool asIs,
+std::unique_ptr<CCharCanvas> CCharClipboard::ReadImage(const CDataObject& given, bool asIs,
                                                        const uint32_t* grayColours) {
+  // A PNG picture alone is turned into a packed bitmap first, so that it meets the same rules.
+  CDataObject converted;
+  const bool fromPng = !given.HasFormat(kFormatPackedBitmap) && given.HasFormat(kFormatPng);
+  if (fromPng) {
+    const Bytes* png = given.GetData(kFormatPng);
+    Bytes packed;
+    if (!BitmapImportSource::PackedFromPng(png->data(), png->size(), packed)) return nullptr;
+    converted.SetData(kFormatPackedBitmap, std::move(packed));
+  }
+  const CDataObject& data = fromPng ? converted : given;
   const Bytes* packed = data.GetData(kFormatPackedBitmap);
   if (!packed || packed->size() < CCharCanvas::kInfoHeaderSize) return nullptr;
   // Size check before anything is allocated: the header may lie.

@@ -43,6 +43,8 @@ public:
   static constexpr const char* kFormatCad = "ZQ.CAD";
   static constexpr const char* kFormatScrData = "ZQ.CADscrdata";
   static constexpr const char* kFormatScrOnlyData = "ZQ.CADscronlydata";
+  // A PNG picture from another program, read when no packed bitmap comes with it.
+  static constexpr const char* kFormatPng = "image/png";
   static constexpr size_t kMarkerSize = 20;
   static constexpr size_t kScreenHeaderSize = 528;
   static constexpr size_t kScreenRecordSize = 24;
@@ -69,10 +71,10 @@ public:
   // the cells it announces or announces none.
   static bool ReadScreenCells(const Bytes* block, ScreenCellsInfo& info);
 
-  // The object's packed bitmap as a canvas: taken as it is (its own pixel values) when `asIs`,
-  // else mapped to colours 0-3 by brightness, ranked by `grayColours` (colours 0-3 of the
-  // current palette, red in the low byte; nullptr: none). Images larger than kMaxImageSide,
-  // unreadable headers and blocks shorter than they claim give nullptr.
+  // The object's packed bitmap (or, without one, its PNG picture) as a canvas: taken as it is (its own pixel values)
+  // when `asIs`, else mapped to colours 0-3 by brightness, ranked by `grayColours` (colours 0-3 of the current palette,
+  // red in the low byte; nullptr: none). Images larger than kMaxImageSide, unreadable headers and blocks shorter than
+  // they claim give nullptr.
   static std::unique_ptr<CCharCanvas> ReadImage(const CDataObject& data, bool asIs,
                                                 const uint32_t* grayColours = nullptr);
   // The same pixel values in an 8-bit canvas with the colour table of `like`.

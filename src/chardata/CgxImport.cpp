@@ -17,7 +17,7 @@ namespace zq {
 int ImportCharacterFile(CCharBank& bank, const std::string& path, const CharacterImportOptions& options,
                         uint32_t* palette) {
   int kind = 0;
-  if (ExtensionIs(path, ".bmp")) {
+  if (ExtensionIs(path, ".bmp") || ExtensionIs(path, ".png")) {
     kind = ImportBitmapFile(bank, path, options.colours, options.wrap, options.full ? 6 : 3, palette);
   } else if (ExtensionIs(path, ".cgx")) {
     // The reader itself is silent about a wrong length; the missing file and read errors it

@@ -15,7 +15,7 @@ struct CharacterImportOptions {
   bool full = false;     // bitmaps: a full 8-bit (screen-only) bank
 };
 
-// Reads a ".cgx", ".acg" or ".bmp" file into `bank`: ".bmp" through ImportBitmapFile (type 6
+// Reads a ".cgx", ".acg", ".bmp" or ".png" file into `bank`: pictures through ImportBitmapFile (type 6
 // with `full`, else 3), the others through Load. With options.colours, `palette` (256 entries,
 // red in the low byte) receives the bitmap's colours. Returns the kind (2, 3 or 6), or 0 after
 // a message: a ".cgx" file of none of the three lengths is reported as a file of unknown

@@ -1,4 +1,6 @@
-// zqcad for character files: ".acg", the older tool's ".cgx", and bitmaps coming in.
+// zqcad for character files: ".acg", the older tool's ".cgx", and pictures (".bmp", ".png")
+// coming in through the bitmap import.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,23 +10,51 @@
 #include "chardata/CgxFile.h"
 #include "charedit/CCadDoc.h"
 #include "cli/CliFormat.h"
+#include "cli/CliPicture.h"
 #include "common/AtomicFile.h"
 #include "common/PathRules.h"
 #include "common/PngFile.h"
 #include "framework/CDrawContext.h"
 #include "framework/CSurface.h"
 #include "palette/CDclTypeDoc.h"
+#include "palette/IPaletteServices.h"
 #include "palette/PaletteColor.h"
 
 namespace zq::cli {
 namespace {
 
-// Opens a character file by its extension; bitmaps take the import options.
+bool IsPicture(const std::string& path) { return ExtensionIs(path, ".bmp") || ExtensionIs(path, ".png"); }
+
+// The current palette of a picture's import with --palette-out: it receives the picture's
+// colours and becomes the bank's related palette.
+class ImportPalette : public IPaletteServices {
+public:
+  explicit ImportPalette(const std::string& path) : m_path(MakeAbsolutePath(path)) {}
+  std::string CurrentPalettePath() override { return m_path; }
+  CDclTypeDoc* CurrentPaletteDocument() override { return &m_doc; }
+  CDclTypeDoc* FindPaletteDocument(const std::string& path) override {
+    return PathEqualNoCase(path, m_path) ? &m_doc : nullptr;
+  }
+  std::vector<std::string> OpenPalettePaths() override { return {m_path}; }
+  bool PaletteColors(const std::string& path, std::array<uint32_t, 256>& colours) override {
+    if (!PathEqualNoCase(path, m_path)) return false;
+    for (int i = 0; i < 256; ++i) colours[size_t(i)] = m_doc.Color(i);
+    return true;
+  }
+  CDclTypeDoc& Doc() { return m_doc; }
+  const std::string& Path() const { return m_path; }
+
+private:
+  std::string m_path;
+  CDclTypeDoc m_doc;
+};
+
+// Opens a character file by its extension; pictures take the import options.
 bool OpenAny(CCadDoc& doc, const std::string& path, const CliOptions& opts) {
   return OpenReported(path, [&] {
-    if (ExtensionIs(path, ".bmp")) {
-      return doc.ImportBitmap(path, opts.Flag("--colours") || opts.Flag("--colors"), opts.Flag("--wrap"),
-                              opts.Flag("--full"));
+    if (IsPicture(path)) {
+      const bool colours = opts.Flag("--colours") || opts.Flag("--colors") || !opts.Option("--palette-out").empty();
+      return doc.ImportBitmap(path, colours, opts.Flag("--wrap"), opts.Flag("--full"));
     }
     return doc.OnOpenDocument(path);
   });
@@ -69,10 +99,33 @@ int Info(const std::string& path) {
 }
 
 int Convert(const std::string& in, const std::string& out, const CliOptions& opts) {
-  CCadDoc doc;
+  const std::string paletteOut = opts.Option("--palette-out");
+  if (opts.Flag("--palette-out") && paletteOut.empty()) {
+    std::fprintf(stderr, "zqcad convert: --palette-out names the palette file to write.\n");
+    return 2;
+  }
+  if (!paletteOut.empty()) {
+    if (!IsPicture(in)) {
+      std::fprintf(stderr, "%s: --palette-out takes the colours of a .bmp or .png picture.\n", in.c_str());
+      return 2;
+    }
+    if (!ExtensionIs(paletteOut, ".acl")) {
+      std::fprintf(stderr, "%s: --palette-out writes .acl files.\n", paletteOut.c_str());
+      return 2;
+    }
+  }
+  ImportPalette palette(paletteOut);
+  CadServices services;
+  if (!paletteOut.empty()) services.Bind(static_cast<IPaletteServices&>(palette));
+  CCadDoc doc(services);
   if (!OpenAny(doc, in, opts)) return 1;
-  std::string palette = opts.Option("--palette");
-  if (!palette.empty()) doc.SetRelatedPalette(MakeAbsolutePath(palette));
+  std::string link = opts.Option("--palette");
+  if (!paletteOut.empty()) {
+    // The colours are kept in their own file, which the bank links to.
+    if (!palette.Doc().WritePaletteFile(paletteOut)) return 1;
+    if (link.empty()) link = paletteOut;
+  }
+  if (!link.empty()) doc.SetRelatedPalette(MakeAbsolutePath(link));
   return doc.OnSaveDocument(out) ? 0 : 1;
 }
 
@@ -92,29 +145,50 @@ bool LoadRenderPalette(CCadDoc& doc, const std::string& option) {
   return true;
 }
 
+// A bank's colour numbers as a picture: 4 bits per pixel for a 4-bit bank whose characters all
+// use palette 0 (so that it is imported again as the same 4-bit characters), else 8.
+int IndexedDepth(int documentKind, const std::vector<uint8_t>& values) {
+  if (documentKind != kBankFourBit) return 8;
+  for (uint8_t v : values)
+    if (v > 15) return 8;
+  return 4;
+}
+
 int Render(const std::string& in, const std::string& out, const CliOptions& opts) {
+  if (!ExtensionIs(out, ".png")) {
+    std::fprintf(stderr, "%s: render writes .png files.\n", out.c_str());
+    return 2;
+  }
+  int zoom = 1;
+  if (!ParseZoom(opts, 1, zoom)) return 2;
   CCadDoc doc;
   if (!OpenAny(doc, in, opts)) return 1;
   if (!LoadRenderPalette(doc, opts.Option("--palette"))) return 1;
-  int zoom = std::atoi(opts.Option("--zoom", "1").c_str());
-  if (zoom < 1 || zoom > 16) {
-    std::fprintf(stderr, "--zoom takes 1 to 16.\n");
-    return 2;
-  }
   const bool grid = opts.Flag("--grid");
-  // The view's picture: the bank scaled, with the extra pixel for the closing grid line.
-  const int side = 256 * zoom + (grid ? 1 : 0);
+  const CCharBank& bank = doc.Bank();
+  if (!grid) {
+    // The bank's colour numbers with its colours: what the view shows, dot for dot.
+    const int w = bank.Width(), h = bank.Height();
+    std::vector<uint8_t> values(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) values[size_t(y) * size_t(w) + size_t(x)] = uint8_t(bank.GetPixel(x, y));
+    uint32_t table[256];
+    for (int i = 0; i < 256; ++i) table[i] = bank.GetColor(i) & 0xFFFFFF;
+    return WritePicture(out, w, h, values, table, opts.Flag("--rgb"), zoom, IndexedDepth(doc.Kind(), values));
+  }
+  // The grid is drawn by the view in a colour of its own: a 24-bit picture.
+  const int side = 256 * zoom + 1;
   CSurface surface(side, side);
   CDrawContext dc(surface);
   CharPaintScene scene;
-  scene.bank = &doc.Bank();
+  scene.bank = &bank;
   scene.zoom = zoom;
-  scene.gridOn = grid;
+  scene.gridOn = true;
   CCharPainter painter;
   painter.Paint(dc, scene);
   std::string error;
   if (!WritePngFile(out, side, side, surface.Data(), surface.Stride(), &error)) {
-    std::fprintf(stderr, "%s: %s\n", out.c_str(), error.c_str());
+    std::fprintf(stderr, "%s: cannot be written.\n%s\n", out.c_str(), error.c_str());
     return 1;
   }
   return 0;
@@ -123,7 +197,7 @@ int Render(const std::string& in, const std::string& out, const CliOptions& opts
 }  // namespace
 
 void RegisterCharacterFormats(std::vector<CliFormat>& out) {
-  CliFormat f{"character", {".acg", ".cgx", ".bmp"}, {".acg", ".cgx"}};
+  CliFormat f{"character", {".acg", ".cgx", ".bmp", ".png"}, {".acg", ".cgx"}};
   f.info = Info;
   f.convert = Convert;
   f.render = Render;

@@ -1,8 +1,9 @@
 // zqcad for OBJ files: ".aob" and the older tool's ".obj".
 //   info FILE.aob|FILE.obj
 //   convert IN.aob|IN.obj OUT.aob [--link=CHARACTERS.acg]   (the link for a ".obj", which has none)
-//   render IN.aob OUT.png [--seq N] [--zoom Z]               (the 256 x 256 sequence area, origin
+//   render IN.aob OUT.png [--seq N] [--zoom Z] [--rgb]       (the 256 x 256 sequence area, origin
 //                                                             at its centre, colour 0 behind)
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -11,6 +12,7 @@
 #include "charedit/CCadDoc.h"
 #include "cli/CliDocuments.h"
 #include "cli/CliFormat.h"
+#include "cli/CliPicture.h"
 #include "common/PathRules.h"
 #include "common/PngFile.h"
 #include "obj/CObjDoc.h"
@@ -67,20 +69,21 @@ int ParseNumber(const std::string& text, int fallback) {
 int Render(const std::string& in, const std::string& out, const CliOptions& opts) {
   CliDocuments link;
   CObjDoc doc(link.Services());
+  if (!ExtensionIs(out, ".png")) {
+    std::fprintf(stderr, "%s: render writes .png files.\n", out.c_str());
+    return 2;
+  }
   if (!ExtensionIs(in, ".aob")) {
     std::fprintf(stderr, "%s: only .aob files can be rendered.\n", in.c_str());
     return 2;
   }
   if (!Load(doc, in)) return 1;
   int seq = ParseNumber(opts.Option("--seq"), 0);
-  int zoom = ParseNumber(opts.Option("--zoom"), 1);
+  int zoom = 1;
+  if (!ParseZoom(opts, 1, zoom)) return 2;
   if (seq < 0 || !doc.HasSequence(seq)) {
     std::fprintf(stderr, "%s: there is no sequence %s (the file holds OBJ0 to OBJ%d).\n", in.c_str(),
                  opts.Option("--seq").c_str(), doc.SequenceCount() - 1);
-    return 2;
-  }
-  if (zoom < 1 || zoom > 16) {
-    std::fprintf(stderr, "--zoom takes 1 to 16.\n");
     return 2;
   }
   CCharCanvas image;
@@ -91,18 +94,11 @@ int Render(const std::string& in, const std::string& out, const CliOptions& opts
                  chars.empty() ? "no character file" : chars.c_str());
     return 1;
   }
-  const int size = 256 * zoom;
-  std::vector<uint32_t> pixels(size_t(size) * size_t(size));
-  for (int y = 0; y < size; ++y) {
-    const uint8_t* row = image.Row(y / zoom);
-    for (int x = 0; x < size; ++x) pixels[size_t(y) * size_t(size) + size_t(x)] = image.GetColor(row[x / zoom]);
-  }
-  std::string error;
-  if (!WritePngFile(out, size, size, pixels.data(), size, &error)) {
-    std::fprintf(stderr, "Cannot save the file %s.\n%s\n", out.c_str(), error.c_str());
-    return 1;
-  }
-  return 0;
+  std::vector<uint8_t> values(size_t(256) * 256);
+  for (int y = 0; y < 256; ++y) std::copy(image.Row(y), image.Row(y) + 256, values.begin() + y * 256);
+  uint32_t table[256];
+  for (int i = 0; i < 256; ++i) table[i] = image.GetColor(i) & 0xFFFFFF;
+  return WritePicture(out, 256, 256, values, table, opts.Flag("--rgb"), zoom);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "charedit/CCadDoc.h"
 #include "cli/CliDocuments.h"
 #include "cli/CliFormat.h"
+#include "cli/CliPicture.h"
 #include "common/AtomicFile.h"
 #include "common/PathRules.h"
 #include "common/PngFile.h"
@@ -86,11 +87,8 @@ int Render(const std::string& in, const std::string& out, const CliOptions& opts
     std::fprintf(stderr, "%s: render writes .png files.\n", out.c_str());
     return 2;
   }
-  const int zoom = std::atoi(opts.Option("--zoom", "1").c_str());
-  if (zoom < 1 || zoom > 16) {
-    std::fprintf(stderr, "--zoom takes a whole number from 1 to 16.\n");
-    return 2;
-  }
+  int zoom = 1;
+  if (!ParseZoom(opts, 1, zoom)) return 2;
   CliDocuments link;
   // --palette stands for whatever palette the screen's characters would bring, also when they
   // bring none.
@@ -119,16 +117,11 @@ int Render(const std::string& in, const std::string& out, const CliOptions& opts
       for (int i = 0; i < 256; ++i) table[size_t(i)] = chars->Bank().GetColor(i) & 0xFFFFFF;
   }
   const CScrMap& map = doc.Map();
-  const int w = map.ImageWidth() * zoom, h = map.ImageHeight() * zoom;
-  std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+  const int w = map.ImageWidth(), h = map.ImageHeight();
+  std::vector<uint8_t> values(size_t(w) * size_t(h));
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) pixels[size_t(y) * size_t(w) + size_t(x)] = table[map.ImagePixel(x / zoom, y / zoom)];
-  std::string error;
-  if (!WritePngFile(out, w, h, pixels.data(), w, &error)) {
-    std::fprintf(stderr, "Cannot save the file %s.\n%s\n", out.c_str(), error.c_str());
-    return 1;
-  }
-  return 0;
+    for (int x = 0; x < w; ++x) values[size_t(y) * size_t(w) + size_t(x)] = uint8_t(map.ImagePixel(x, y));
+  return WritePicture(out, w, h, values, table.data(), opts.Flag("--rgb"), zoom);
 }
 
 }  // namespace

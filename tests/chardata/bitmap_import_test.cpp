@@ -10,7 +10,11 @@
 #include "chardata/BitmapImport.h"
 #include "chardata/BitmapImportSource.h"
 #include "chardata/CCharBank.h"
+#include "chardata/CCharClipboard.h"
+#include "chardata/CgxImport.h"
+#include "common/PngMaker.h"
 #include "framework/CScriptedPlatform.h"
+#include "framework/ReadDocumentFile.h"
 #include "support/TempFolder.h"
 
 namespace zq {
@@ -560,6 +564,227 @@ TEST(ImportGray, PastingAForeignBitmapConvertsIt) {
     EXPECT_EQ(c.Width(), 5);
     EXPECT_EQ(small.ImportGray(bad.data(), bad.size(), kGreys), 0);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// PNG pictures through the same import
+
+// A palette of n distinct colours.
+std::vector<uint32_t> Spectrum(int n) {
+  std::vector<uint32_t> table;
+  for (int i = 0; i < n; ++i) table.push_back(Rgb((i * 37) & 255, (i * 91) & 255, 255 - i));
+  return table;
+}
+
+TEST_F(BitmapImportTest, IndexedPngKeepsItsNumbersAsTheSameBitmapDoes) {
+  for (int bits : {1, 2, 4, 8}) {
+    SCOPED_TRACE(bits);
+    const int colours = 1 << bits;
+    auto index = [colours](int x, int y) { return uint32_t((x * 5 + y * 3) % colours); };
+    test::PngSpec p;
+    p.width = 21, p.height = 11, p.colourType = PNG_COLOR_TYPE_PALETTE, p.depth = bits, p.palette = Spectrum(colours);
+    BmpShape b;
+    b.width = 21, b.height = 11, b.bits = bits, b.table = Spectrum(colours);
+    for (bool wrap : {false, true}) {
+      CCharBank fromPng, fromBmp;
+      uint32_t pngColours[256], bmpColours[256];
+      std::fill(pngColours, pngColours + 256, 0xDEADu);
+      std::fill(bmpColours, bmpColours + 256, 0xBEEFu);
+      const int kind = ImportBitmapFile(fromPng,
+                                        Put("p.png", test::MakePng(p, [&](int x, int y, int) { return index(x, y); })),
+                                        true, wrap, 3, pngColours);
+      ASSERT_EQ(kind, bits == 8 ? 3 : 2);
+      ASSERT_EQ(ImportBitmapFile(fromBmp, Put("p.bmp", MakeBmp(b, index)), true, wrap, 3, bmpColours), kind);
+      EXPECT_EQ(Pixels(fromPng, 256, 256), Pixels(fromBmp, 256, 256));
+      EXPECT_EQ(std::vector<uint32_t>(pngColours, pngColours + 256),
+                std::vector<uint32_t>(bmpColours, bmpColours + 256));
+      if (!wrap) {
+        EXPECT_EQ(fromPng.GetPixel(20, 10), int(index(20, 10)));
+      }
+    }
+  }
+  EXPECT_TRUE(m_platform->Messages().empty());
+}
+
+TEST_F(BitmapImportTest, GreyColourAndAlphaPngMapAsTwentyFourBitBitmaps) {
+  // Each picture shows colour(x, y); the 24-bit bitmap of the same colours is the reference.
+  struct Case {
+    const char* name;
+    int colourType;
+    int depth;
+    bool interlaced;
+    uint32_t (*sample)(int x, int y, int channel);
+    uint32_t (*colour)(int x, int y);  // what the picture shows, on white
+  };
+  const Case cases[] = {
+      {"grey 8", PNG_COLOR_TYPE_GRAY, 8, false, [](int x, int y, int) { return uint32_t(x * 9 + y * 20); },
+       [](int x, int y) {
+         uint32_t g = uint32_t(x * 9 + y * 20);
+         return Rgb(g, g, g);
+       }},
+      {"grey 2", PNG_COLOR_TYPE_GRAY, 2, false, [](int x, int, int) { return uint32_t(x % 4); },
+       [](int x, int) {
+         uint32_t g = uint32_t(x % 4) * 85;
+         return Rgb(g, g, g);
+       }},
+      {"grey 16", PNG_COLOR_TYPE_GRAY, 16, false, [](int x, int, int) { return uint32_t(x * 0x0A0A); },
+       [](int x, int) {
+         uint32_t g = uint32_t(x * 10);
+         return Rgb(g, g, g);
+       }},
+      {"rgb 8", PNG_COLOR_TYPE_RGB, 8, false,
+       [](int x, int y, int c) {
+         return uint32_t(c == 0 ? x * 12 : c == 1 ? y * 20 : 77);
+       },
+       [](int x, int y) { return Rgb(x * 12, y * 20, 77); }},
+      {"rgb 8 interlaced", PNG_COLOR_TYPE_RGB, 8, true,
+       [](int x, int y, int c) {
+         return uint32_t(c == 0 ? x * 12 : c == 1 ? y * 20 : 77);
+       },
+       [](int x, int y) { return Rgb(x * 12, y * 20, 77); }},
+      {"rgb 16", PNG_COLOR_TYPE_RGB, 16, false,
+       [](int x, int, int c) { return uint32_t(c == 2 ? 0xFFFF : x * 0x0C0C); },
+       [](int x, int) { return Rgb(x * 12, x * 12, 255); }},
+      // Transparent dots count as white, half-transparent ones are laid on white.
+      {"rgba 8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false,
+       [](int x, int, int c) {
+         return uint32_t(c == 3 ? (x % 3 == 0 ? 0 : x % 3 == 1 ? 255 : 128) : 0);
+       },
+       [](int x, int) { return x % 3 == 0   ? Rgb(255, 255, 255)
+                               : x % 3 == 1 ? Rgb(0, 0, 0)
+                                            : Rgb(127, 127, 127); }},
+      {"grey alpha 8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false,
+       [](int x, int, int c) { return uint32_t(c == 1 ? (x % 2 ? 255 : 0) : 40); },
+       [](int x, int) { return x % 2 ? Rgb(40, 40, 40) : Rgb(255, 255, 255); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::PngSpec p;
+    p.width = 12, p.height = 10, p.colourType = c.colourType, p.depth = c.depth, p.interlaced = c.interlaced;
+    BmpShape b;
+    b.width = 12, b.height = 10, b.bits = 24;
+    for (bool full : {false, true}) {
+      CCharBank fromPng, fromBmp;
+      uint32_t pngColours[256], bmpColours[256];
+      const int type = full ? 6 : 3;
+      ASSERT_EQ(ImportBitmapFile(fromPng, Put("c.png", test::MakePng(p, c.sample)), true, false, type, pngColours),
+                type);
+      ASSERT_EQ(ImportBitmapFile(fromBmp, Put("c.bmp", MakeBmp(b, c.colour)), true, false, type, bmpColours), type);
+      EXPECT_EQ(Pixels(fromPng, 12, 10), Pixels(fromBmp, 12, 10));
+      EXPECT_EQ(std::vector<uint32_t>(pngColours, pngColours + 256),
+                std::vector<uint32_t>(bmpColours, bmpColours + 256));
+    }
+  }
+  EXPECT_TRUE(m_platform->Messages().empty());
+}
+
+TEST_F(BitmapImportTest, DamagedOrLyingPngIsRefusedWithTheFixedText) {
+  test::PngSpec p;
+  p.width = 8, p.height = 8;
+  const Bytes good = test::MakePng(p, [](int x, int y, int c) { return uint32_t(x * 30 + y * 3 + c); });
+  ASSERT_GT(good.size(), 60u);
+  size_t idat = 8;
+  while (idat + 8 < good.size() && std::memcmp(good.data() + idat + 4, "IDAT", 4) != 0)
+    idat += 12 + test::GetBE32(good.data() + idat);
+  ASSERT_LT(idat + 8, good.size());
+  // Each change to the IHDR chunk at 8 keeps its checksum right unless said otherwise.
+  auto header = [&](size_t at, uint32_t value, bool fixCrc = true) {
+    Bytes b = good;
+    test::PutBE32(b.data() + at, value);
+    if (fixCrc) test::FixCrc(b, 8);
+    return b;
+  };
+  auto headerByte = [&](size_t at, uint8_t value) {
+    Bytes b = good;
+    b[at] = value;
+    test::FixCrc(b, 8);
+    return b;
+  };
+  // 3000 x 4000 dots within the limits, promised by a file of a few hundred bytes.
+  Bytes promising = header(16, 3000);
+  test::PutBE32(promising.data() + 20, 4000);
+  test::FixCrc(promising, 8);
+  Bytes garbled = good;
+  for (size_t i = idat + 8; i < idat + 8 + test::GetBE32(good.data() + idat); ++i) garbled[i] ^= 0x5A;
+  test::FixCrc(garbled, idat);
+  const std::pair<const char*, Bytes> cases[] = {
+      {"empty", Bytes{}},
+      {"not a picture", Bytes{'B', 'M', 1, 2, 3}},
+      {"signature only", Bytes(good.begin(), good.begin() + 8)},
+      {"cut in its pixel data", Bytes(good.begin(), good.begin() + long(idat + 12))},
+      {"no end chunk", Bytes(good.begin(), good.end() - 12)},
+      {"header checksum wrong", header(16, 9, false)},
+      {"width 0", header(16, 0)},
+      {"height 0", header(20, 0)},
+      {"taller than its data", header(20, 4000)},
+      {"wider than its data", header(16, 3000)},
+      {"far more dots than its data holds", promising},
+      {"bit depth 3", headerByte(24, 3)},
+      {"palette type without a palette", headerByte(25, PNG_COLOR_TYPE_PALETTE)},
+      {"unknown colour type", headerByte(25, 5)},
+      {"unknown interlace", headerByte(28, 7)},
+      {"garbled pixel data", garbled},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    m_platform->ClearMessages();
+    CCharBank bank;
+    const std::string path = Put("bad.png", bytes);
+    EXPECT_EQ(ImportBitmapFile(bank, path, true, true, 3, nullptr), 0);
+    EXPECT_EQ(m_platform->LastMessage(), path + "\n\n" + kMsgUnknownFormat);
+    EXPECT_FALSE(bank.IsCreated());
+  }
+  // Too large to import: said so, before anything of that size is made.
+  for (auto [w, h] : {std::pair<uint32_t, uint32_t>{20000, 1}, {1, 20000}, {5000, 5000}}) {
+    m_platform->ClearMessages();
+    Bytes big = header(16, w);
+    test::PutBE32(big.data() + 20, h);
+    test::FixCrc(big, 8);
+    CCharBank bank;
+    const std::string path = Put("big.png", big);
+    EXPECT_EQ(ImportBitmapFile(bank, path, false, false, 3, nullptr), 0);
+    EXPECT_EQ(m_platform->LastMessage(), "[" + path + "] cannot be imported.\nThe image is too large to import.");
+  }
+}
+
+TEST_F(BitmapImportTest, PngPicturesImportThroughTheCharacterImport) {
+  test::PngSpec p;
+  p.width = 16, p.height = 8, p.colourType = PNG_COLOR_TYPE_PALETTE, p.depth = 4, p.palette = Spectrum(16);
+  const std::string path = Put("pic.png", test::MakePng(p, [](int x, int, int) { return uint32_t(x); }));
+  CCharBank bank;
+  CharacterImportOptions options;
+  options.full = true;
+  EXPECT_EQ(ImportCharacterFile(bank, path, options), 6);
+  EXPECT_EQ(bank.GetPixel(15, 7), 15);
+  options.full = false;
+  EXPECT_EQ(ImportCharacterFile(bank, path, options), 2);
+  EXPECT_EQ(ImportedDocumentPath(path), m_folder.PathOf("pic.acg"));
+}
+
+TEST(ClipboardPng, APngAloneReadsAsTheSameBitmapWould) {
+  ScopedScriptedPlatform platform;
+  auto grey = [](int x, int y) { return uint32_t((x * 40 + y * 90) & 255); };
+  test::PngSpec p;
+  p.width = 6, p.height = 5, p.colourType = PNG_COLOR_TYPE_GRAY;
+  BmpShape b;
+  b.width = 6, b.height = 5, b.bits = 24;
+  CDataObject png, bmp;
+  png.SetData(CCharClipboard::kFormatPng, test::MakePng(p, [&](int x, int y, int) { return grey(x, y); }));
+  bmp.SetData(kFormatPackedBitmap, Packed(MakeBmp(b, [&](int x, int y) {
+                uint32_t g = grey(x, y);
+                return Rgb(g, g, g);
+              })));
+  auto fromPng = CCharClipboard::ReadImage(png, false, kGreys);
+  auto fromBmp = CCharClipboard::ReadImage(bmp, false, kGreys);
+  ASSERT_TRUE(fromPng && fromBmp);
+  ASSERT_EQ(fromPng->Width(), 6);
+  ASSERT_EQ(fromPng->Height(), 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(fromPng->GetPixel(x, y), fromBmp->GetPixel(x, y)) << x << "," << y;
+  // A damaged one pastes nothing.
+  CDataObject bad;
+  bad.SetData(CCharClipboard::kFormatPng, Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0});
+  EXPECT_EQ(CCharClipboard::ReadImage(bad, false, kGreys), nullptr);
 }
 
 }  // namespace

@@ -104,7 +104,8 @@ TEST_F(CgxImportTest, ColorBrowseAndOK) {
   m_platform->QueueFile("/x/pic.bmp");
   ASSERT_TRUE(CBmpImportDlg::ChooseFile(path));
   EXPECT_EQ(path, "/x/pic.bmp");
-  EXPECT_EQ(m_platform->FileRequests().back().filter, "BMP files (*.bmp)|*.bmp||");
+  // The bitmap filter comes first, then PNG pictures, which the same import reads.
+  EXPECT_EQ(m_platform->FileRequests().back().filter, "BMP files (*.bmp)|*.bmp|PNG files (*.png)|*.png||");
 }
 
 TEST_F(CgxImportTest, ImportedDocumentsAreNamedAfterTheirSource) {
@@ -142,6 +143,10 @@ TEST_F(CgxImportTest, ImportCharacterFileDispatchesAndReports) {
   EXPECT_EQ(ImportCharacterFile(bank, Touch("p.bmp", 3), options), 6);
   options.full = false;
   EXPECT_EQ(ImportCharacterFile(bank, Touch("p.bmp", 3), options), 3);
+  // A ".png" file is dispatched to the same import, which refuses one that is no PNG picture.
+  m_platform->ClearMessages();
+  EXPECT_EQ(ImportCharacterFile(bank, Touch("p.png", 3), options), 0);
+  EXPECT_EQ(m_platform->LastMessage(), m_folder.PathOf("p.png") + "\n\n" + CCharBank::kMsgUnknownFormat);
 
   m_platform->ClearMessages();
   EXPECT_EQ(ImportCharacterFile(bank, Touch("p.txt", 3), options), 0);
