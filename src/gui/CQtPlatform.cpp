@@ -175,7 +175,13 @@ CDataObject CQtPlatform::FromMime(const QMimeData* mime) {
   // keep their colour numbers that way), else the first picture Qt can decode, PNG first.
   Bytes packed;
   bool ok = formats.contains(kMimeBmp) && PackedFromBmp(mime->data(kMimeBmp), packed);
-  if (!ok && formats.contains(kMimePng)) ok = PackedFromImage(QImage::fromData(mime->data(kMimePng)), packed);
+  if (!ok && formats.contains(kMimePng)) {
+    // The project's own PNG reader keeps an indexed picture's colour numbers; Qt takes the rest.
+    const QByteArray png = mime->data(kMimePng);
+    ok = BitmapImportSource::PackedFromPng(reinterpret_cast<const uint8_t*>(png.constData()), size_t(png.size()),
+                                           packed);
+    if (!ok) ok = PackedFromImage(QImage::fromData(png), packed);
+  }
   for (const QString& f : formats) {
     if (ok) break;
     if (f.startsWith("image/") && f != kMimeBmp && f != kMimePng)
