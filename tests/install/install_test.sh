@@ -37,9 +37,11 @@ grep -q "libtintmesh.so => $prefix/" <<<"$libs" || { echo "$libs" >&2; fail "the
 
 # The installed command-line tool runs and draws the installed samples.
 set +e
-"$prefix/bin/zqcad" --help >/dev/null 2>"$prefix/help.txt"; rc=$?
+"$prefix/bin/zqcad" --help >"$prefix/help.txt" 2>&1; rc=$?
+"$prefix/bin/zqcad" >/dev/null 2>&1; bare=$?
 set -e
-[ "$rc" = 2 ] || fail "zqcad --help ended with $rc, not the usage status 2"
+[ "$rc" = 0 ] || fail "zqcad --help ended with $rc, not 0"
+[ "$bare" = 2 ] || fail "zqcad without a command ended with $bare, not the usage status 2"
 grep -q "usage: zqcad" "$prefix/help.txt" || fail "zqcad --help printed no usage"
 "$prefix/bin/zqcad" info "$prefix/$samples/walker.aob" >/dev/null || fail "zqcad info fails on the installed samples"
 "$prefix/bin/zqcad" preview "$prefix/$samples/hillside.dpw" "$prefix/scene.png" || fail "zqcad preview fails"
