@@ -256,7 +256,8 @@ bool CCadApp::InitInstance() {
     if (!OpenDocumentFile(m_cmdInfo.fileName)) return false;
   }
 
-  // 21.
+  // 21. The working set of the last run, unless the command line named a file.
+  if (m_cmdInfo.fileName.empty()) RestoreWorkingSet();
   m_started = true;
   return true;
 }
@@ -264,6 +265,8 @@ bool CCadApp::InitInstance() {
 int CCadApp::ExitInstance() {
   // A copy that never started (a second one) leaves the settings alone.
   if (!m_lock.Held()) return 0;
+  // Without a main window that closed (headless), its closing steps run here.
+  MainFrameClosing();
   SavePreviewProject();
   CWinApp::ExitInstance();
   char cwd[4096];
@@ -347,6 +350,8 @@ CDocument* CCadApp::OpenDocumentFile(const std::string& path) {
     return m_project;
   }
   if (ExtensionIs(path, ".acl") || ExtensionIs(path, ".col")) return PaletteBar().OpenPath(path);
+  // A working set: the preview project, which names the environment, stands for it.
+  if (ExtensionIs(path, ".env")) return ReadEnvironment(path) ? m_project : nullptr;
   return nullptr;
 }
 
@@ -544,6 +549,10 @@ bool CCadApp::OnCommand(int id) {
     case ID_IMPORT_OBJ: OnImportObj(); return true;
     case kCmdCharacterChange: OnCharacterChange(); return true;
     case kCmdCharacterNumberChange: OnCharacterNumberChange(); return true;
+    case kCmdOpenEnvironment: OnOpenEnvironment(); return true;
+    case kCmdSaveEnvironment: OnSaveEnvironment(); return true;
+    case kCmdCloseEnvironment: OnCloseEnvironment(); return true;
+    case kCmdNewEnvironment: return true;
     default: break;
   }
   if (CToolState::IsTool(id)) {
@@ -623,6 +632,10 @@ bool CCadApp::OnUpdateCommand(CCmdUI& ui) {
     return true;
   }
   switch (ui.Id()) {
+    case kCmdOpenEnvironment:
+    case kCmdSaveEnvironment:
+    case kCmdCloseEnvironment:
+    case kCmdNewEnvironment: ui.Enable(true); return true;
     case kCmdNewColor:
     case kCmdOpenColor: ui.Enable(PaletteBar().Count() == 0); return true;
     case kCmdDeleteColor:

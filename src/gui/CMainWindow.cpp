@@ -257,6 +257,12 @@ void CMainWindow::BuildMenus() {
   AddCommand(import, "O&BJ...", CCadApp::ID_IMPORT_OBJ);
   WatchMenu(import);
   file->addSeparator();
+  QMenu* environment = file->addMenu("&Environment");
+  AddCommand(environment, "&Open Environment...", CCadApp::kCmdOpenEnvironment);
+  AddCommand(environment, "&Save Environment", CCadApp::kCmdSaveEnvironment);
+  AddCommand(environment, "&Close Environment", CCadApp::kCmdCloseEnvironment);
+  WatchMenu(environment);
+  file->addSeparator();
   m_recentMenu = file->addMenu("Recent &Files");
   file->addSeparator();
   QAction* exit = file->addAction("E&xit");
@@ -499,7 +505,11 @@ void CMainWindow::MainTitleChanged(const std::string& title) { setWindowTitle(QS
 void CMainWindow::ShowMainWindow() {
   // The settings are loaded by now: the tool bars take their stored visibility.
   RebuildToolBars();
-  show();
+  RestoreWindowState();
+  if (m_startMaximized)
+    showMaximized();
+  else
+    show();
 }
 
 void CMainWindow::RaiseFloatingBars() {
@@ -550,7 +560,7 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void CMainWindow::closeEvent(QCloseEvent* e) {
-  if (m_app && m_app->GetMainFrame() && !m_app->GetMainFrame()->CloseAllFrames()) {
+  if (!RunClosingSteps()) {
     e->ignore();
     return;
   }

@@ -54,6 +54,15 @@ public:
   QMdiArea* MdiArea() const { return m_mdi; }
   CViewWidget* ViewWidgetOf(CFrameWnd* frame) const;
 
+  // ---- what the main window keeps between runs
+  // The bar layout ("DialogBar", unless Shift or --default-layout asks for the defaults) and
+  // the window's place from "WindowPos" (ten numbers), kept inside the screen.
+  void RestoreWindowState();
+  // "WindowPos" (maximised included) and the bar state with "Version" 3.
+  void StoreWindowState();
+  // The closing steps; false when the user kept the window open.
+  bool RunClosingSteps();
+
 protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
@@ -94,6 +103,8 @@ private:
   CPaletteBar* m_paletteBar = nullptr;
   QMenu* m_viewMenu = nullptr;
   QMenu* m_barsMenu = nullptr;
+  bool m_startMaximized = false;
+  bool m_closingDone = false;
 };
 
 }  // namespace zq
