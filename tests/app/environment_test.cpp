@@ -97,13 +97,13 @@ TEST(EnvironmentText, WrittenThenScannedGivesBackEveryKey) {
   c.preview.workingDirectory = "/w/a folder with blanks";
   c.preview.blendA = 9;
   const auto entries = CEnvironmentFile::Scan(CEnvironmentFile::Write(c));
-  ASSERT_EQ(entries.size(), 1u + 25u);  // one document, the 25 preview keys
+  ASSERT_EQ(entries.size(), 1u + 27u);  // one document, the 27 preview keys
   EXPECT_EQ(entries[0].key, "Cf");
   EXPECT_EQ(entries[0].value, "/w/a.acg");
   EXPECT_EQ(entries[1].key, "Wd");
   EXPECT_EQ(entries[1].value, "/w/a folder with blanks");
-  EXPECT_EQ(entries[24].key, "Ce");
-  EXPECT_EQ(entries[24].value, "9,0,0,0");
+  EXPECT_EQ(entries[26].key, "Ce");
+  EXPECT_EQ(entries[26].value, "9,0,0,0");
 }
 
 struct ScanCase {
