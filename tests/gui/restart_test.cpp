@@ -103,3 +103,18 @@ TEST(Restart, DocumentsAndWindowsComeBackWhereTheyWere) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(FileFilters, ThePatternComesFromTheDescriptionWhenItIsMissing) {
+  const std::vector<std::pair<std::string, QString>> cases = {
+      {"Env files (*.env)||", "Env files (*.env)"},
+      {"ZTR files (*.acg;*.asc)|*.acg;*.asc||", "ZTR files (*.acg *.asc)"},
+      {"Palette (*.acl)|*.acl|All (*.*)|*.*||", "Palette (*.acl);;All (*.*)"},
+  };
+  for (const auto& [filter, expected] : cases) EXPECT_EQ(CQtPlatform::ToQtFilter(filter), expected) << filter;
+}
+
+}  // namespace
+}  // namespace zq
