@@ -25,8 +25,10 @@
 #include "framework/CView.h"
 #include "framework/IPlatform.h"
 #include "gui/CColorChangeBar.h"
+#include "gui/CLockIndicators.h"
 #include "gui/CObjFrameWidget.h"
 #include "gui/CPaletteBar.h"
+#include "gui/CSplashWindow.h"
 #include "gui/CViewWidget.h"
 #include "gui/EditorWidgets.h"
 #include "gui/ToolIcons.h"
@@ -50,7 +52,7 @@ CMainWindow::CMainWindow() : m_mdi(new QMdiArea(this)) {
   m_statusPane = new QLabel;
   m_statusPane->setMinimumWidth(300);
   statusBar()->addWidget(m_statusPane, 1);
-  for (const char* indicator : {"CAP", "NUM", "SCRL"}) statusBar()->addPermanentWidget(new QLabel(indicator));
+  new CLockIndicators(statusBar());
   auto* idle = new QTimer(this);
   connect(idle, &QTimer::timeout, this, &CMainWindow::UpdateCommandStates);
   idle->start(250);
@@ -510,6 +512,10 @@ void CMainWindow::ShowMainWindow() {
     showMaximized();
   else
     show();
+  if (m_app && m_app->CommandLine().showSplash && !m_splashShown) {
+    m_splashShown = true;
+    CSplashWindow::ShowOver(this);
+  }
 }
 
 void CMainWindow::RaiseFloatingBars() {

@@ -105,6 +105,7 @@ private:
   QMenu* m_barsMenu = nullptr;
   bool m_startMaximized = false;
   bool m_closingDone = false;
+  bool m_splashShown = false;
 };
 
 }  // namespace zq
