@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -13,6 +14,7 @@
 #include "framework/CDocTemplate.h"
 #include "framework/CSettingsStore.h"
 #include "gui/CMainWindow.h"
+#include "gui/CPaletteBar.h"
 #include "gui/CQtPlatform.h"
 #include "screen/CScrDoc.h"
 #include "support/TempFolder.h"
@@ -101,6 +103,58 @@ TEST(Restart, DocumentsAndWindowsComeBackWhereTheyWere) {
   SetPlatform(nullptr);
 }
 
+TEST(Restart, BarsComeBackAsTheyWereUnlessTheDefaultLayoutIsAsked) {
+  test::TempFolder folder("zq-bars");
+  const std::string dir = folder.Path();
+  ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  CQtPlatform platform(dir + "/settings.ini");
+  SetPlatform(&platform);
+  const auto paletteBar = [](CMainWindow& w) -> QDockWidget* { return w.PaletteBarWidget(); };
+  {
+    AppRun run(dir);
+    ASSERT_TRUE(run.Start());
+    ASSERT_NE(paletteBar(run.window), nullptr);
+    ASSERT_TRUE(paletteBar(run.window)->isVisible());
+    paletteBar(run.window)->hide();
+    run.window.showMaximized();
+    QApplication::processEvents();
+    run.Exit();
+  }
+  for (const bool defaults : {false, true}) {
+    platform.Settings() = CSettingsStore(dir + "/settings.ini");
+    ASSERT_TRUE(platform.Settings().Load());
+    AppRun run(dir);
+    if (defaults) run.app.SetCommandLine({"--default-layout"});
+    ASSERT_TRUE(run.Start());
+    EXPECT_EQ(paletteBar(run.window)->isVisible(), defaults) << defaults;
+    EXPECT_TRUE(run.window.isMaximized()) << "the place is kept either way";
+    if (defaults) {
+      EXPECT_EQ(platform.Settings().GetInt("DialogBar-Summary", "Bars", -1), 0);
+    }
+    run.app.ExitInstance();
+    run.window.SetApp(nullptr);
+  }
+  SetPlatform(nullptr);
+}
+
+TEST(Restart, AStoredPlaceOfNineNumbersIsIgnored) {
+  test::TempFolder folder("zq-pos9");
+  const std::string dir = folder.Path();
+  ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  CQtPlatform platform(dir + "/settings.ini");
+  platform.Settings().WriteString("Settings", "WindowPos", "0,1,-1,-1,-1,-1,33,44,500");
+  ASSERT_TRUE(platform.Settings().Flush());
+  SetPlatform(&platform);
+  {
+    AppRun run(dir);
+    ASSERT_TRUE(run.Start());
+    EXPECT_NE(run.window.geometry().topLeft(), QPoint(33, 44));
+    EXPECT_FALSE(run.window.isMaximized());
+    run.app.ExitInstance();
+    run.window.SetApp(nullptr);
+  }
+  SetPlatform(nullptr);
+}
 }  // namespace
 }  // namespace zq
 
