@@ -256,8 +256,9 @@ bool CCadApp::InitInstance() {
     if (!OpenDocumentFile(m_cmdInfo.fileName)) return false;
   }
 
-  // 21. The working set of the last run, unless the command line named a file.
-  if (m_cmdInfo.fileName.empty()) RestoreWorkingSet();
+  // 21. The working set of the last run (beside a file the command line opened), unless the
+  // command line named a working set itself.
+  if (!ExtensionIs(m_cmdInfo.fileName, ".env")) RestoreWorkingSet();
   m_started = true;
   return true;
 }

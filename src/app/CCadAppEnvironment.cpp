@@ -2,6 +2,7 @@
 // and the document list kept in the settings between runs.
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <system_error>
 
 #include "app/CCadApp.h"
@@ -228,9 +229,13 @@ void CCadApp::OnCloseEnvironment() {
 
 void CCadApp::StoreDocumentList() {
   CSettingsStore& store = Platform().Settings();
-  // The list of this run replaces the last one; the placements other windows left behind
-  // go with it.
-  store.DeleteSection(kDocumentSection);
+  // The list of this run replaces the last one, with the character and screen placements no
+  // window took; the OBJ windows' own records stay for when their documents open again.
+  for (const std::string& name : store.ValueNames(kDocumentSection)) {
+    const bool listed = std::regex_match(name, std::regex("(Char|Scr|Obj)File[0-9]+Path"));
+    const bool placement = std::regex_search(name, std::regex(":(Char|Scr)ViewPos[0-9]+$"));
+    if (listed || placement) store.DeleteValue(kDocumentSection, name);
+  }
   const CEnvironmentFile::Content c = CollectEnvironment();
   const auto paths = [&](const char* form, const std::vector<std::string>& list) {
     for (size_t i = 0; i < list.size(); ++i) store.WriteString(kDocumentSection, Format(form, int(i)), list[i]);

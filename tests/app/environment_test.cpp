@@ -335,6 +335,22 @@ TEST_F(EnvironmentApp, WithoutAnEnvironmentTheDocumentListComesBackWithItsPlaces
   EXPECT_EQ(FirstView(app->CharacterDocuments()[0])->Zoom(), 7);
 }
 
+TEST_F(EnvironmentApp, TheDocumentListOfTheLastRunIsReplacedAndObjRecordsStay) {
+  CSettingsStore& store = platform->Settings();
+  store.WriteString("Document", "CharFile0Path", dir + "/gone.acg");
+  store.WriteString("Document", "CharFile1Path", dir + "/gone2.acg");
+  store.WriteString("Document", dir + "/gone.acg:CharViewPos0", "0,1,-1,-1,-1,-1,1,2,3,4,0,0,1,0");
+  store.WriteString("Document", dir + "/walk.aob:ObjViewPos0", "0,1,-1,-1,-1,-1,1,2,3,4,0,0,1,0");
+  const std::string a = WriteAcg("a.acg");
+  app->OpenDocumentFile(a);
+  app->StoreDocumentList();
+  EXPECT_EQ(store.GetString("Document", "CharFile0Path"), a);
+  EXPECT_FALSE(store.HasValue("Document", "CharFile1Path"));
+  EXPECT_FALSE(store.HasValue("Document", dir + "/gone.acg:CharViewPos0"));
+  EXPECT_TRUE(store.HasValue("Document", a + ":CharViewPos0"));
+  EXPECT_TRUE(store.HasValue("Document", dir + "/walk.aob:ObjViewPos0"));
+}
+
 TEST_F(EnvironmentApp, ASettingsFileCutInHalfStartsWithDefaultsForWhatIsMissing) {
   app->OpenDocumentFile(WriteAcg("a.acg"));
   app->Tools().penWidth = 3;
