@@ -284,9 +284,13 @@ void CCadApp::RestoreWorkingSet() {
 }
 
 bool CCadApp::QueryCloseMainFrame() {
-  if (!SaveAllModified()) return false;
+  // The editors' documents only: palettes are kept in the settings and the preview project
+  // in its own file, without a question.
+  const std::initializer_list<CDocTemplate*> editors = {CharacterTemplate(), ScreenTemplate(), ObjTemplate()};
+  for (CDocTemplate* t : editors)
+    if (t && !t->SaveAllModified()) return false;
   // Each modified document was answered for; closing asks no more.
-  for (CDocTemplate* t : {CharacterTemplate(), ScreenTemplate(), ObjTemplate()})
+  for (CDocTemplate* t : editors)
     if (t)
       for (const auto& d : t->Documents()) d->SetModifiedFlag(false);
   return true;

@@ -351,6 +351,24 @@ TEST_F(EnvironmentApp, TheDocumentListOfTheLastRunIsReplacedAndObjRecordsStay) {
   EXPECT_TRUE(store.HasValue("Document", dir + "/walk.aob:ObjViewPos0"));
 }
 
+TEST_F(EnvironmentApp, ClosingTheMainWindowAsksForModifiedEditorDocumentsOnly) {
+  CDocument* doc = app->OpenDocumentFile(WriteAcg("a.acg"));
+  ASSERT_NE(doc, nullptr);
+  doc->SetModifiedFlag(true);
+  platform->ClearMessages();
+  platform->QueueAnswer(IDCANCEL);
+  EXPECT_FALSE(app->QueryCloseMainFrame());
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(platform->Messages().size(), 1u);
+  platform->QueueAnswer(IDNO);
+  EXPECT_TRUE(app->QueryCloseMainFrame());
+  EXPECT_FALSE(doc->IsModified()) << "answered once; closing does not ask again";
+  app->PreviewProject()->SetModifiedFlag(true);
+  platform->ClearMessages();
+  EXPECT_TRUE(app->QueryCloseMainFrame());
+  EXPECT_TRUE(platform->Messages().empty()) << "the preview project is saved without a question";
+}
+
 TEST_F(EnvironmentApp, ASettingsFileCutInHalfStartsWithDefaultsForWhatIsMissing) {
   app->OpenDocumentFile(WriteAcg("a.acg"));
   app->Tools().penWidth = 3;
