@@ -145,6 +145,8 @@ bool CCadApp::ReadEnvironment(const std::string& path) {
   }
   m_envLoading = false;
   m_envData.clear();
+  // The lists of open documents take the new ones in.
+  DocumentSetChanged();
   if (m_tools.fixedLayoutOn) SetFixedLayout(true, m_tools.fixedLayoutSource);
   return true;
 }
@@ -183,6 +185,7 @@ bool CCadApp::CloseEnvironmentDocuments() {
   for (CDocument* d : docs)
     if (d->IsModified() && !d->SaveModified()) return false;
   for (CDocument* d : docs) d->OnCloseDocument();
+  DocumentSetChanged();
   return true;
 }
 
