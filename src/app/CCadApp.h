@@ -325,14 +325,13 @@ public:
   bool CloseEnvironmentDocuments();
   bool EnvironmentViewPlacement(const std::string& key, const std::string& path, CPlacement& out) override;
   bool StoredViewPlacement(const std::string& path, int viewIndex, CPlacement& out) override;
-  // The main window closes: the preview project saved, "EnvFile" written, the environment
-  // closed (unless kept), then the open documents and their views stored under "Document".
+  // The main window closes: the preview project saved, "EnvFile" written, the
+  // current environment written and closed, then the open documents and their views stored
+  // under "Document" (what the environment left open: none when there was one).
   void MainFrameClosing();
   // Before the main window closes: every modified document asks to be saved; false when the
   // user cancelled (the window stays).
   bool QueryCloseMainFrame();
-  // Keeps the environment's documents open at exit (no Close Environment).
-  void SetKeepEnvironmentAtExit(bool keep) { m_keepEnvironment = keep; }
   // Start-up's last step: the environment named by "EnvFile", else the stored document list.
   void RestoreWorkingSet();
   // Every open document and view under "Document"; the previous list goes.
@@ -392,7 +391,6 @@ private:
   // The environment being read: its text (for the views' placements) and the loading flag.
   bool m_envLoading = false;
   std::string m_envData;
-  bool m_keepEnvironment = false;
   bool m_mainFrameClosed = false;
   // Asks for an environment file to write ("" when cancelled).
   std::string ChooseEnvironmentToSave();

@@ -305,7 +305,7 @@ void CCadApp::MainFrameClosing() {
   SavePreviewProject();
   const std::string envFile = m_settings.envFile;
   Platform().Settings().WriteString(CAppSettings::kSection, "EnvFile", envFile);
-  if (!m_keepEnvironment && !envFile.empty()) {
+  if (!envFile.empty()) {
     OnCloseEnvironment();
     // The next start reopens this environment.
     m_settings.envFile = envFile;
