@@ -266,7 +266,9 @@ bool CCadApp::InitInstance() {
     if (!OpenDocumentFile(m_cmdInfo.fileName)) return false;
   }
 
-  // 21.
+  // 21. The working set of the last run (beside a file the command line opened), unless the
+  // command line named a working set itself.
+  if (!ExtensionIs(m_cmdInfo.fileName, ".env")) RestoreWorkingSet();
   m_started = true;
   m_documentList.Refresh(EditorDocumentPaths());
   return true;
@@ -275,6 +277,8 @@ bool CCadApp::InitInstance() {
 int CCadApp::ExitInstance() {
   // A copy that never started (a second one) leaves the settings alone.
   if (!m_lock.Held()) return 0;
+  // Without a main window that closed (headless), its closing steps run here.
+  MainFrameClosing();
   SavePreviewProject();
   CWinApp::ExitInstance();
   char cwd[4096];
@@ -363,6 +367,8 @@ CDocument* CCadApp::OpenDocumentFile(const std::string& path) {
     return m_project;
   }
   if (ExtensionIs(path, ".acl") || ExtensionIs(path, ".col")) return PaletteBar().OpenPath(path);
+  // A working set: the preview project, which names the environment, stands for it.
+  if (ExtensionIs(path, ".env")) return ReadEnvironment(path) ? m_project : nullptr;
   return nullptr;
 }
 
@@ -563,6 +569,10 @@ bool CCadApp::OnCommand(int id) {
     case kCmdOption: OnOption(); return true;
     case kCmdCharacterPalette: ToggleChrPalette(); return true;
     case kCmdDocumentList: m_documentList.SetShown(!m_documentList.Shown()); return true;
+    case kCmdOpenEnvironment: OnOpenEnvironment(); return true;
+    case kCmdSaveEnvironment: OnSaveEnvironment(); return true;
+    case kCmdCloseEnvironment: OnCloseEnvironment(); return true;
+    case kCmdNewEnvironment: return true;
     default: break;
   }
   if (CToolState::IsTool(id)) {
@@ -642,6 +652,10 @@ bool CCadApp::OnUpdateCommand(CCmdUI& ui) {
     return true;
   }
   switch (ui.Id()) {
+    case kCmdOpenEnvironment:
+    case kCmdSaveEnvironment:
+    case kCmdCloseEnvironment:
+    case kCmdNewEnvironment: ui.Enable(true); return true;
     case kCmdNewColor:
     case kCmdOpenColor: ui.Enable(PaletteBar().Count() == 0); return true;
     case kCmdDeleteColor:

@@ -11,6 +11,7 @@
 #include "app/CColorChangeBarModel.h"
 #include "app/CCommandLineInfo.h"
 #include "app/CDocumentListModel.h"
+#include "app/CEnvironmentFile.h"
 #include "app/CToolState.h"
 #include "common/InstanceLock.h"
 #include "common/OpenRequestChannel.h"
@@ -326,6 +327,45 @@ public:
   void ToggleChrPalette();
   // A screen or OBJ window became active: the character palette window shows its characters.
   void ShowCharactersOf(const std::string& characterPath);
+  // ---- the working set: the environment file and the document list kept in the settings
+  enum : int {
+    kCmdOpenEnvironment = 33030,
+    kCmdSaveEnvironment = 33031,
+    kCmdCloseEnvironment = 33032,
+    kCmdNewEnvironment = 33098,
+  };
+  static constexpr const char* kEnvFilter = "Env files (*.env)||";
+  // The current environment file ("" when there is none).
+  const std::string& EnvironmentFile() const { return m_settings.envFile; }
+  bool EnvironmentLoading() const { return m_envLoading; }
+  const CCommandLineInfo& CommandLine() const { return m_cmdInfo; }
+  // Opens the documents of a ".env" file and takes its preview settings; its view list places
+  // the views opened meanwhile.
+  bool ReadEnvironment(const std::string& path);
+  bool WriteEnvironment(const std::string& path);
+  // The working set as it stands: open documents, preview settings, every editor view.
+  CEnvironmentFile::Content CollectEnvironment() const;
+  void OnOpenEnvironment();
+  void OnSaveEnvironment();
+  void OnCloseEnvironment();
+  // Closes every screen, OBJ and character document; a modified one asks first, and its
+  // Cancel stops the closing (false).
+  bool CloseEnvironmentDocuments();
+  bool EnvironmentViewPlacement(const std::string& key, const std::string& path, CPlacement& out) override;
+  bool StoredViewPlacement(const std::string& path, int viewIndex, CPlacement& out) override;
+  // The main window closes: the preview project saved, "EnvFile" written, the
+  // current environment written and closed, then the open documents and their views stored
+  // under "Document" (what the environment left open: none when there was one).
+  void MainFrameClosing();
+  // Before the main window closes: every modified document asks to be saved; false when the
+  // user cancelled (the window stays).
+  bool QueryCloseMainFrame();
+  // Start-up's last step: the environment named by "EnvFile", else the stored document list.
+  void RestoreWorkingSet();
+  // Every open document and view under "Document"; the previous list goes.
+  void StoreDocumentList();
+  // Reopens the documents listed under "Document" (each kind up to its first empty value).
+  void ReopenDocumentList();
 
 protected:
   // Loads a control library; false shows its "cannot be found" message and ends start-up.
@@ -378,6 +418,13 @@ private:
   std::unique_ptr<CAnimeWindowHost> m_animeHost;
   int m_newDocumentCount = 0;
   CDocumentListModel m_documentList;
+  // The environment being read: its text (for the views' placements) and the loading flag.
+  bool m_envLoading = false;
+  std::string m_envData;
+  bool m_mainFrameClosed = false;
+  // Asks for an environment file to write ("" when cancelled).
+  std::string ChooseEnvironmentToSave();
+  void PreviewEnvironmentPath(const std::string& path);
 };
 
 }  // namespace zq

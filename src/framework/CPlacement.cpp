@@ -1,5 +1,8 @@
 #include "framework/CPlacement.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "common/TextFormat.h"
 
 namespace zq {
@@ -39,6 +42,15 @@ bool CPlacement::Parse(const std::string& text, CPlacement& out) {
   for (int i = 0; i < 14; ++i) w[size_t(i)] = v[size_t(i)];
   out = FromArray(w);
   return true;
+}
+
+CRect FitInside(const CRect& rect, CSize area) {
+  const int64_t w = int64_t(rect.right) - rect.left, h = int64_t(rect.bottom) - rect.top;
+  if (area.cx <= 0 || area.cy <= 0 || w <= 0 || h <= 0) return rect;
+  const int64_t fw = std::min<int64_t>(w, area.cx), fh = std::min<int64_t>(h, area.cy);
+  const int64_t left = std::clamp<int64_t>(rect.left, 0, area.cx - fw);
+  const int64_t top = std::clamp<int64_t>(rect.top, 0, area.cy - fh);
+  return CRect(int(left), int(top), int(left + fw), int(top + fh));
 }
 
 }  // namespace zq

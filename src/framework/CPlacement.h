@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "framework/Geometry.h"
+
 namespace zq {
 
 struct CPlacement {
@@ -23,5 +25,10 @@ struct CPlacement {
   // False unless the text holds exactly fourteen numbers.
   static bool Parse(const std::string& text, CPlacement& out);
 };
+
+// Every restored window goes through here: a rectangle kept as it is when it fits, else made
+// no larger than the area and moved wholly inside it (origin at 0, 0). An empty area or
+// rectangle is returned unchanged; stored numbers of any size never overflow.
+CRect FitInside(const CRect& rect, CSize area);
 
 }  // namespace zq

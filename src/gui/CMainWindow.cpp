@@ -26,8 +26,10 @@
 #include "framework/IPlatform.h"
 #include "gui/CColorChangeBar.h"
 #include "gui/CDocumentListBar.h"
+#include "gui/CLockIndicators.h"
 #include "gui/CObjFrameWidget.h"
 #include "gui/CPaletteBar.h"
+#include "gui/CSplashWindow.h"
 #include "gui/CViewWidget.h"
 #include "gui/EditorWidgets.h"
 #include "gui/ToolIcons.h"
@@ -51,7 +53,7 @@ CMainWindow::CMainWindow() : m_mdi(new QMdiArea(this)) {
   m_statusPane = new QLabel;
   m_statusPane->setMinimumWidth(300);
   statusBar()->addWidget(m_statusPane, 1);
-  for (const char* indicator : {"CAP", "NUM", "SCRL"}) statusBar()->addPermanentWidget(new QLabel(indicator));
+  new CLockIndicators(statusBar());
   auto* idle = new QTimer(this);
   connect(idle, &QTimer::timeout, this, &CMainWindow::UpdateCommandStates);
   idle->start(250);
@@ -268,6 +270,12 @@ void CMainWindow::BuildMenus() {
   AddCommand(import, "C&OL...", CCadApp::ID_IMPORT_COL);
   AddCommand(import, "O&BJ...", CCadApp::ID_IMPORT_OBJ);
   WatchMenu(import);
+  file->addSeparator();
+  QMenu* environment = file->addMenu("&Environment");
+  AddCommand(environment, "&Open Environment...", CCadApp::kCmdOpenEnvironment);
+  AddCommand(environment, "&Save Environment", CCadApp::kCmdSaveEnvironment);
+  AddCommand(environment, "&Close Environment", CCadApp::kCmdCloseEnvironment);
+  WatchMenu(environment);
   file->addSeparator();
   m_recentMenu = file->addMenu("Recent &Files");
   file->addSeparator();
@@ -513,7 +521,15 @@ void CMainWindow::MainTitleChanged(const std::string& title) { setWindowTitle(QS
 void CMainWindow::ShowMainWindow() {
   // The settings are loaded by now: the tool bars take their stored visibility.
   RebuildToolBars();
-  show();
+  RestoreWindowState();
+  if (m_startMaximized)
+    showMaximized();
+  else
+    show();
+  if (m_app && m_app->CommandLine().showSplash && !m_splashShown) {
+    m_splashShown = true;
+    CSplashWindow::ShowOver(this);
+  }
 }
 
 void CMainWindow::RaiseFloatingBars() {
@@ -564,7 +580,7 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void CMainWindow::closeEvent(QCloseEvent* e) {
-  if (m_app && m_app->GetMainFrame() && !m_app->GetMainFrame()->CloseAllFrames()) {
+  if (!RunClosingSteps()) {
     e->ignore();
     return;
   }

@@ -56,6 +56,15 @@ public:
   QMdiArea* MdiArea() const { return m_mdi; }
   CViewWidget* ViewWidgetOf(CFrameWnd* frame) const;
 
+  // ---- what the main window keeps between runs
+  // The bar layout ("DialogBar", unless Shift or --default-layout asks for the defaults) and
+  // the window's place from "WindowPos" (ten numbers), kept inside the screen.
+  void RestoreWindowState();
+  // "WindowPos" (maximised included) and the bar state with "Version" 3.
+  void StoreWindowState();
+  // The closing steps; false when the user kept the window open.
+  bool RunClosingSteps();
+
 protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
@@ -97,6 +106,9 @@ private:
   CDocumentListBar* m_documentList = nullptr;
   QMenu* m_viewMenu = nullptr;
   QMenu* m_barsMenu = nullptr;
+  bool m_startMaximized = false;
+  bool m_closingDone = false;
+  bool m_splashShown = false;
 };
 
 }  // namespace zq

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "charedit/CMeasureView.h"
+#include "gui/EditorWidgets.h"
 #include "obj/CObjTree.h"
 #include "obj/CObjView.h"
 #include "obj/CObjViewRecord.h"
@@ -156,8 +157,12 @@ void CObjFrameWidget::PlacementChanged() {
   // The placement gives the panes' area; the bar and the window's edges come on top.
   const QSize extra = window->size() - size();
   const int barHeight = height() - m_editor->height();
-  window->resize(QSize(p.right - p.left, p.bottom - p.top + std::max(0, barHeight)) + extra);
-  if (p.left != 0 || p.top != 0) window->move(p.left, p.top);
+  const QSize size = QSize(p.right - p.left, p.bottom - p.top + std::max(0, barHeight)) + extra;
+  // Wherever the record was made, the window lands inside this main window's client area.
+  const CSize client = MainClientSize();
+  const QRect r = KeepInside(QRect(QPoint(p.left, p.top), size), client.cx, client.cy);
+  window->resize(r.size());
+  if (p.left != 0 || p.top != 0) window->move(r.topLeft());
 }
 
 void CObjFrameWidget::ShowFrameWindow(bool show) {

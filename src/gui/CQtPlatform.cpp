@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QDebug>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
@@ -65,6 +66,11 @@ QString CQtPlatform::ToQtFilter(const std::string& filter) {
     QString patterns = parts[i + 1];
     patterns.replace(';', ' ');
     int paren = desc.indexOf('(');
+    // "Env files (*.env)||" names its pattern only in the description.
+    if (patterns.trimmed().isEmpty() && paren >= 0) {
+      const int close = desc.indexOf(')', paren);
+      if (close > paren) patterns = desc.mid(paren + 1, close - paren - 1).replace(';', ' ');
+    }
     if (paren >= 0) desc = desc.left(paren).trimmed();
     out << QString("%1 (%2)").arg(desc, patterns);
   }
@@ -79,6 +85,10 @@ bool CQtPlatform::FileDialog(const FileDialogRequest& request, std::string& path
                        ? QFileDialog::getOpenFileName(m_parent, title.isEmpty() ? "Open" : title, initial, filter)
                        : QFileDialog::getSaveFileName(m_parent, title.isEmpty() ? "Save As" : title, initial, filter);
   if (chosen.isEmpty()) return false;
+  // A name typed without an extension takes the default one.
+  QString ext = QString::fromStdString(request.defaultExt);
+  if (ext.startsWith('.')) ext.remove(0, 1);
+  if (!request.open && !ext.isEmpty() && !QFileInfo(chosen).fileName().contains('.')) chosen += "." + ext;
   path = chosen.toStdString();
   return true;
 }

@@ -8,6 +8,7 @@
 
 #include "charedit/CMeasureFrame.h"
 #include "charedit/CMeasureView.h"
+#include "framework/CPlacement.h"
 #include "gui/CAnimeFrameWidget.h"
 #include "gui/CChrPaletteFrameWidget.h"
 #include "gui/CMeasureFrameWidget.h"
@@ -61,13 +62,9 @@ QPoint CascadePoint(QMdiArea* area, const QMdiSubWindow* self, const QRect& want
 }
 
 QRect KeepInside(const QRect& rect, int clientWidth, int clientHeight) {
-  if (clientWidth <= 0 || clientHeight <= 0) return rect;
-  QRect r = rect;
-  r.setWidth(std::min(r.width(), clientWidth));
-  r.setHeight(std::min(r.height(), clientHeight));
-  r.moveLeft(std::clamp(r.left(), 0, clientWidth - r.width()));
-  r.moveTop(std::clamp(r.top(), 0, clientHeight - r.height()));
-  return r;
+  const CRect r = FitInside(CRect(rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()),
+                            CSize{clientWidth, clientHeight});
+  return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 }  // namespace zq
