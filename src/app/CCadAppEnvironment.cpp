@@ -19,6 +19,7 @@
 #include "obj/CObjFrame.h"
 #include "obj/CObjView.h"
 #include "obj/CObjViewRecord.h"
+#include "palette/CPaletteBarModel.h"
 #include "preview/PreviewSettingKeys.h"
 #include "screen/CScrDoc.h"
 #include "screen/CScrView.h"
@@ -127,7 +128,14 @@ bool CCadApp::ReadEnvironment(const std::string& path) {
   m_envData = std::move(data);
   m_envLoading = true;
   PreviewEnvironmentPath(path);
-  for (const CEnvironmentFile::Entry& e : CEnvironmentFile::Scan(m_envData)) {
+  const std::vector<CEnvironmentFile::Entry> entries = CEnvironmentFile::Scan(m_envData);
+  // The set's BG and OBJ palettes come first, so its characters find their colours as they open
+  // instead of drawing black.
+  for (const CEnvironmentFile::Entry& e : entries)
+    if ((e.key == "Cb" || e.key == "Co") && !e.value.empty() && !PaletteBar().FindByPath(e.value) &&
+        FileExists(e.value))
+      OpenColorPath(e.value);
+  for (const CEnvironmentFile::Entry& e : entries) {
     if (e.key == "Cf" || e.key == "Sf" || e.key == "Of") {
       CDocTemplate* t = e.key == "Cf" ? CharacterTemplate() : e.key == "Sf" ? ScreenTemplate() : ObjTemplate();
       if (!t || e.value.empty()) continue;

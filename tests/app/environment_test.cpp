@@ -10,12 +10,14 @@
 #include "app/CEnvironmentFile.h"
 #include "charedit/CCadDoc.h"
 #include "charedit/CCadView.h"
+#include "common/PathRules.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CFrameWnd.h"
 #include "framework/CMainFrame.h"
 #include "framework/CScriptedPlatform.h"
 #include "framework/CSettingsStore.h"
 #include "obj/CObjDoc.h"
+#include "palette/CPaletteBarModel.h"
 #include "screen/CScrDoc.h"
 #include "support/TempFolder.h"
 
@@ -309,6 +311,26 @@ TEST_F(EnvironmentApp, AnEnvironmentWithUnknownKeysAndNoViewListStillOpens) {
   ASSERT_NE(app->OpenDocumentFile(env), nullptr);
   EXPECT_EQ(CharacterPaths(), std::vector<std::string>{a});
   EXPECT_EQ(app->PreviewProject()->Settings().bgMode, 2);
+}
+
+TEST_F(EnvironmentApp, TheSetsPalettesOpenBeforeItsCharactersSoTheyFindTheirColours) {
+  Bytes colours(512, 0);
+  PutLE16(&colours[2], 0x001F);
+  const std::string acl = folder.Put("scene.acl", colours);
+  CCadDoc linked;
+  ASSERT_TRUE(linked.CreateNew(2));
+  linked.SetRelatedPalette(acl);
+  ASSERT_TRUE(linked.OnSaveDocument(dir + "/scene.acg"));
+  const std::string env = dir + "/scene.env";
+  std::ofstream(env, std::ios::binary) << "Gr:Character {\n\tCf:" << dir
+                                       << "/scene.acg\n}\nGr:PreviewSetting {\n\tCb:" << acl << "\n\tCo:" << dir
+                                       << "/gone.acl\n}\n";
+  ASSERT_NE(app->OpenDocumentFile(env), nullptr);
+  ASSERT_NE(PaletteBar().FindByPath(acl), nullptr) << "the named palette file is opened";
+  EXPECT_EQ(PaletteBar().FindByPath(dir + "/gone.acl"), nullptr) << "a palette file that is not there is left";
+  ASSERT_EQ(app->CharacterDocuments().size(), 1u);
+  EXPECT_TRUE(PathEqualNoCase(app->CharacterDocuments()[0]->GetRelatedPalette(), acl));
+  EXPECT_TRUE(platform->Messages().empty());
 }
 
 TEST_F(EnvironmentApp, TheEnvironmentOfTheLastRunComesBackAtStart) {
