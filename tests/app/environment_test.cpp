@@ -19,6 +19,7 @@
 #include "obj/CObjDoc.h"
 #include "palette/CPaletteBarModel.h"
 #include "screen/CScrDoc.h"
+#include "support/NewDocumentFiles.h"
 #include "support/TempFolder.h"
 
 namespace zq {
@@ -203,20 +204,8 @@ struct EnvironmentApp : ::testing::Test {
     platform->Settings() = CSettingsStore(dir + "/settings.ini");
     ASSERT_TRUE(Start());
   }
-  std::string WriteAcg(const std::string& name) {
-    CCadDoc doc;
-    EXPECT_TRUE(doc.CreateNew(2));
-    const std::string p = dir + "/" + name;
-    EXPECT_TRUE(doc.OnSaveDocument(p));
-    return p;
-  }
-  std::string WriteAsc(const std::string& name) {
-    CScrDoc doc;
-    doc.CreateNew();
-    const std::string p = dir + "/" + name;
-    EXPECT_TRUE(doc.OnSaveDocument(p));
-    return p;
-  }
+  std::string WriteAcg(const std::string& name) { return test::WriteNewAcg(dir, name); }
+  std::string WriteAsc(const std::string& name) { return test::WriteNewAsc(dir, name); }
   CMainFrame& Main() { return *app->GetMainFrame(); }
   CCadView* FirstView(CDocument* doc) { return doc ? dynamic_cast<CCadView*>(doc->Views().front()) : nullptr; }
   std::vector<std::string> CharacterPaths() {

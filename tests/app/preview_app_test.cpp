@@ -18,6 +18,7 @@
 #include "preview/FakeTarget.h"
 #include "screen/CScrDoc.h"
 #include "screen/ScrCommandIds.h"
+#include "support/NewDocumentFiles.h"
 #include "support/TempFolder.h"
 
 using namespace zq;
@@ -46,20 +47,8 @@ struct PreviewApp : ::testing::Test {
     app->Transfer().SetWait([](int) {});
     return app->InitInstance();
   }
-  std::string WriteAcg(const std::string& name) {
-    CCadDoc doc;
-    EXPECT_TRUE(doc.CreateNew(2));
-    const std::string p = dir + "/" + name;
-    EXPECT_TRUE(doc.OnSaveDocument(p));
-    return p;
-  }
-  std::string WriteAsc(const std::string& name) {
-    CScrDoc doc;
-    doc.CreateNew();
-    const std::string p = dir + "/" + name;
-    EXPECT_TRUE(doc.OnSaveDocument(p));
-    return p;
-  }
+  std::string WriteAcg(const std::string& name) { return test::WriteNewAcg(dir, name); }
+  std::string WriteAsc(const std::string& name) { return test::WriteNewAsc(dir, name); }
   const std::string ProjectFile() const { return dir + "/ZQ-ZTR-CAD.DPW"; }
 };
 
