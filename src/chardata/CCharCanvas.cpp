@@ -337,40 +337,6 @@ PixelRect CCharCanvas::FillEllipse(int x1, int y1, int x2, int y2, int v) {
   return Clip(r);
 }
 
-PixelRect CCharCanvas::FloodFillCore(int x, int y, int v, const std::function<int(int, int)>& get,
-                                     const std::function<int(int, int, int)>& set) {
-  x = uint16_t(x);
-  y = uint16_t(y);
-  int t = get(x, y);
-  if (t == -1 || t == v) return PixelRect();
-  PointStack stack(0x10000);
-  stack.Push(x, y);
-  PixelRect r;
-  while (stack.Pop(x, y)) {
-    while (x > 0 && get(x - 1, y) == t) --x;
-    bool above = false, below = false;
-    while (x < m_width) {
-      // A refused write ends the run: the pixel keeps matching, and following it again would
-      // never end.
-      if (!set(x, y, v)) break;
-      r.Union(PixelRect(x, y, x, y));
-      if (y > 0) {
-        bool a = get(x, y - 1) == t;
-        if (a && !above) stack.Push(x, y - 1);
-        above = a;
-      }
-      if (y + 1 < m_height) {
-        bool b = get(x, y + 1) == t;
-        if (b && !below) stack.Push(x, y + 1);
-        below = b;
-      }
-      if (get(x + 1, y) != t) break;
-      ++x;
-    }
-  }
-  return r.IsEmpty() ? r : Clip(r);
-}
-
 PixelRect CCharCanvas::FloodFill(int x, int y, int value) {
   int v = value & ValueMask();
   return FloodFillCore(

@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "chardata/PixelRect.h"
+#include "chardata/PointStack.h"
 #include "common/ByteOrder.h"
 #include "framework/CDataObject.h"
 #include "framework/Geometry.h"
@@ -151,9 +152,10 @@ protected:
   // The largest value a pixel holds at this depth.
   int ValueMask() const;
   // The four-way span fill shared by the canvas and the bank: `get` reads a pixel (-1 where
-  // nothing may be filled), `set` writes one (0 when refused).
-  PixelRect FloodFillCore(int x, int y, int v, const std::function<int(int, int)>& get,
-                          const std::function<int(int, int, int)>& set);
+  // nothing may be filled), `set` writes one (0 when refused). A template so that both calls
+  // inline into the loop.
+  template <class Get, class Set>
+  PixelRect FloodFillCore(int x, int y, int v, Get get, Set set);
 
 private:
   struct Layout {
@@ -179,5 +181,39 @@ private:
   int m_tableEntries = 0;
   int m_penWidth = 3;
 };
+
+template <class Get, class Set>
+PixelRect CCharCanvas::FloodFillCore(int x, int y, int v, Get get, Set set) {
+  x = uint16_t(x);
+  y = uint16_t(y);
+  int t = get(x, y);
+  if (t == -1 || t == v) return PixelRect();
+  PointStack stack(0x10000);
+  stack.Push(x, y);
+  PixelRect r;
+  while (stack.Pop(x, y)) {
+    while (x > 0 && get(x - 1, y) == t) --x;
+    bool above = false, below = false;
+    while (x < m_width) {
+      // A refused write ends the run: the pixel keeps matching, and following it again would
+      // never end.
+      if (!set(x, y, v)) break;
+      r.Union(PixelRect(x, y, x, y));
+      if (y > 0) {
+        bool a = get(x, y - 1) == t;
+        if (a && !above) stack.Push(x, y - 1);
+        above = a;
+      }
+      if (y + 1 < m_height) {
+        bool b = get(x, y + 1) == t;
+        if (b && !below) stack.Push(x, y + 1);
+        below = b;
+      }
+      if (get(x + 1, y) != t) break;
+      ++x;
+    }
+  }
+  return r.IsEmpty() ? r : Clip(r);
+}
 
 }  // namespace zq

@@ -11,10 +11,23 @@ class PointStack {
 public:
   explicit PointStack(size_t blockBytes);
 
-  // Stores the pair (each value kept as 16 bits); false when the stack was full.
-  bool Push(int x, int y);
+  // Stores the pair (each value kept as 16 bits); false when the stack was full. Inline: the
+  // flood fill pushes and pops once per span.
+  bool Push(int x, int y) {
+    if (m_count >= m_capacity) return false;
+    m_block[m_count * 2] = uint16_t(x);
+    m_block[m_count * 2 + 1] = uint16_t(y);
+    ++m_count;
+    return true;
+  }
   // The most recently pushed pair; false when empty.
-  bool Pop(int& x, int& y);
+  bool Pop(int& x, int& y) {
+    if (m_count == 0) return false;
+    --m_count;
+    x = m_block[m_count * 2];
+    y = m_block[m_count * 2 + 1];
+    return true;
+  }
 
   size_t Count() const { return m_count; }
   size_t Capacity() const { return m_capacity; }

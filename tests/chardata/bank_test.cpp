@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 #include "chardata/CCharBank.h"
 #include "framework/CScriptedPlatform.h"
 
@@ -126,6 +129,59 @@ TEST(Bank, FloodFillStopsAtAnotherPaletteAndAtEmptySlots) {
   EXPECT_EQ(c.GetPixel(0, 0), 0x71);
   EXPECT_EQ(c.GetPixel(7, 7), 0x70);
   EXPECT_EQ(c.GetPixel(8, 0), 0x00);
+}
+
+// The fill as pixel reads and writes through GetCharPixel and SetPixelEx, the rule the bank's
+// own fill works out per cell.
+struct PixelByPixelBank : CCharBank {
+  PixelRect SlowFill(int x, int y, int palette, int colour) {
+    const int v = (colour + palette * 16) & 0xFF;
+    PixelRect r = FloodFillCore(
+        x, y, v, [this](int px, int py) { return GetCharPixel(px, py); },
+        [this](int px, int py, int pv) { return SetPixelEx(px, py, pv, false); });
+    ApplyPaletteQueue();
+    return r;
+  }
+};
+
+TEST(Bank, FloodFillMatchesThePixelByPixelFill) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 40; ++round) {
+    CCharBank fast;
+    PixelByPixelBank slow;
+    MakeBank(fast, kBankFourBit);
+    MakeBank(slow, kBankFourBit);
+    // Empty slots, 4-bit and 8-bit characters, and a few values in a noisy maze.
+    for (int row = 0; row < 32; ++row)
+      for (int column = 0; column < 32; ++column) {
+        CharAttr a;
+        const int kind = int(random() % 8);
+        if (kind == 1) a.SetEightBit();
+        if (kind > 1) a.SetFourBit();
+        a.palette = int(random() % 2);
+        fast.Attr(column, row) = slow.Attr(column, row) = a;
+      }
+    const int values[] = {0x00, 0x00, 0x00, 0x01, 0x10, 0x11};
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) {
+        const int v = values[random() % (round % 2 ? 6 : 4)];
+        fast.SetPixelRaw(x, y, v);
+        slow.SetPixelRaw(x, y, v);
+      }
+    fast.ClearChanged();
+    slow.ClearChanged();
+    for (int fill = 0; fill < 8; ++fill) {
+      const int x = int(random() % 260), y = int(random() % 260);
+      const int palette = int(random() % 3), colour = int(random() % 3);
+      ASSERT_EQ(fast.FloodFill(x, y, palette, colour), slow.SlowFill(x, y, palette, colour));
+      ASSERT_EQ(0, std::memcmp(fast.Buffer(), slow.Buffer(), fast.BufferSize())) << round << " " << fill;
+      for (int row = 0; row < 32; ++row)
+        for (int column = 0; column < 32; ++column) {
+          ASSERT_TRUE(SameRecord(fast.Attr(column, row), slow.Attr(column, row)));
+          ASSERT_EQ(fast.IsChanged(column, row), slow.IsChanged(column, row));
+        }
+    }
+  }
 }
 
 TEST(Bank, PaletteBrushClearAndShift) {
