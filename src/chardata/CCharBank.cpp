@@ -1,6 +1,7 @@
 #include "chardata/CCharBank.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "chardata/AcgFile.h"
@@ -191,11 +192,134 @@ PixelRect CCharBank::PenDot(int x, int y, int palette, int colour) {
 PixelRect CCharBank::FloodFill(int x, int y, int palette, int colour) {
   // The bank holds 8-bit values; comparing the value as written keeps the fill finite.
   int v = (colour + palette * 16) & 0xFF;
-  PixelRect r = FloodFillCore(
-      x, y, v, [this](int px, int py) { return GetCharPixel(px, py); },
-      [this](int px, int py, int pv) { return SetPixelEx(px, py, pv, false); });
+  PixelRect r = BitCount() == 8 && !m_attrs.empty() && Width() % 8 == 0
+                    ? FloodFillEightBit(x, y, v)
+                    : FloodFillCore(
+                          x, y, v, [this](int px, int py) { return GetCharPixel(px, py); },
+                          [this](int px, int py, int pv) { return SetPixelEx(px, py, pv, false); });
   ApplyPaletteQueue();
   return r;
+}
+
+namespace {
+
+constexpr uint64_t kEachByte = 0x0101010101010101ull;
+constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+constexpr uint64_t kHigh = 0x8080808080808080ull;
+
+// The eight pixels at p as a word: 0x80 in the byte of each pixel equal to the repeated value.
+inline uint64_t EqualBytes(const uint8_t* p, uint64_t repeated) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  w ^= repeated;
+  return ~(((w & kLow7) + kLow7) | w | kLow7);
+}
+
+inline int LowestByte(uint64_t m) { return __builtin_ctzll(m) >> 3; }
+
+}  // namespace
+
+PixelRect CCharBank::FloodFillEightBit(int x, int y, int v) {
+  // The span fill of FloodFillCore with GetCharPixel and SetPixelEx worked out once per cell
+  // instead of per pixel: the same spans, pushes and order, on row pointers, eight pixels (one
+  // cell's row) compared at a time.
+  static_assert(std::endian::native == std::endian::little, "byte k of a word is pixel k");
+  const int w = Width(), h = Height();
+  x = uint16_t(x);
+  y = uint16_t(y);
+  if (!Contains(x, y)) return PixelRect();
+  // Per cell: bit 0 its pixels are read (not an empty slot), bit 1 a write is taken.
+  const int fw = w / 8, fh = (h + 7) / 8;
+  std::vector<uint8_t> flags(size_t(fw) * size_t(fh), 0);
+  for (int row = 0; row < std::min(fh, m_charHeight); ++row)
+    for (int column = 0; column < std::min(fw, m_charWidth); ++column) {
+      const CharAttr& a = m_attrs[size_t(row) * m_charWidth + column];
+      if (a.bitMode != 0) flags[size_t(row) * fw + column] = a.colorCount != 0 ? 3 : 1;
+    }
+  uint8_t* const bits = Bits();
+  const size_t stride = size_t(Stride());
+  auto rowOf = [&](int py) { return bits + size_t(h - 1 - py) * stride; };
+  auto cellsOf = [&](int py) { return flags.data() + size_t(py >> 3) * fw; };
+  const uint8_t* seedCells = cellsOf(y);
+  if (!(seedCells[x >> 3] & 1)) return PixelRect();
+  const int t = rowOf(y)[x];
+  if (t == v) return PixelRect();
+  const uint64_t repeated = uint64_t(t) * kEachByte;
+  const uint8_t value = uint8_t(v);
+  auto matches = [t](const uint8_t* pixels, const uint8_t* cells, int px) {
+    return pixels[px] == t && (cells[px >> 3] & 1);
+  };
+  // Pixels of one cell's row in [lo, hi] that begin a run of matching pixels; carry holds
+  // whether the pixel before the cell matched.
+  auto runStarts = [&](const uint8_t* pixels, const uint8_t* cells, int cx, uint64_t inRange, uint64_t& carry) {
+    const uint64_t m = (cells[cx >> 3] & 1) ? EqualBytes(pixels + cx, repeated) & inRange : 0;
+    const uint64_t starts = m & ~((m << 8) | carry);
+    carry = m >> 56;
+    return starts;
+  };
+  PointStack stack(0x10000);
+  stack.Push(x, y);
+  PixelRect r;
+  while (stack.Pop(x, y)) {
+    uint8_t* row = rowOf(y);
+    const uint8_t* cells = cellsOf(y);
+    while (x > 0 && matches(row, cells, x - 1)) --x;
+    // A refused write ends the run, as in FloodFillCore.
+    if (!(cells[x >> 3] & 2)) continue;
+    const int first = x;
+    int last = x;
+    for (;;) {
+      const int next = last + 1;
+      if (next >= w || cells[next >> 3] != 3) break;
+      if ((next & 7) == 0) {
+        const uint64_t differ = ~EqualBytes(row + next, repeated) & kHigh;
+        if (differ == 0) {
+          last = next + 7;
+          continue;
+        }
+        last = next + LowestByte(differ) - 1;
+        break;
+      }
+      if (row[next] != t) break;
+      last = next;
+    }
+    const uint8_t* up = y > 0 ? rowOf(y - 1) : nullptr;
+    const uint8_t* upCells = y > 0 ? cellsOf(y - 1) : nullptr;
+    const uint8_t* down = y + 1 < h ? rowOf(y + 1) : nullptr;
+    const uint8_t* downCells = y + 1 < h ? cellsOf(y + 1) : nullptr;
+    uint64_t upCarry = 0, downCarry = 0;
+    for (int cx = first & ~7; cx <= last; cx += 8) {
+      uint64_t inRange = kHigh;
+      if (cx < first) inRange &= ~uint64_t(0) << (8 * (first - cx));
+      if (cx + 7 > last) inRange &= ~uint64_t(0) >> (8 * (cx + 7 - last));
+      const uint64_t above = up ? runStarts(up, upCells, cx, inRange, upCarry) : 0;
+      const uint64_t below = down ? runStarts(down, downCells, cx, inRange, downCarry) : 0;
+      // Pushed in order of x, the pixel above before the one below, as the pixel loop does.
+      for (uint64_t both = above | below; both;) {
+        const int b = LowestByte(both);
+        const uint64_t bit = uint64_t(0x80) << (8 * b);
+        if (above & bit) stack.Push(cx + b, y - 1);
+        if (below & bit) stack.Push(cx + b, y + 1);
+        both &= ~bit;
+      }
+    }
+    std::memset(row + first, value, size_t(last - first + 1));
+    // What SetPixelEx does for each written pixel, once per cell: the value is the same for all.
+    const int cellRow = y >> 3;
+    for (int column = first >> 3; column <= last >> 3; ++column) {
+      // Written cells exist (their flag allowed the write), so MarkChanged's checks hold.
+      const size_t cell = size_t(cellRow) * m_charWidth + column;
+      if (cell < m_changed.size()) m_changed[cell] = 1;
+      CharAttr& c = m_attrs[cell];
+      const int p = c.colorCount == 16 ? v >> 4 : v / c.colorCount;
+      if (c.bitMode != 3 && p != c.palette) {
+        c.palette = p;
+        m_paletteQueue->Push(column, cellRow);
+      }
+    }
+    r.Union(PixelRect(first, y, last, y));
+  }
+  return r.IsEmpty() ? r : Clip(r);
 }
 
 PixelRect CCharBank::SetPaletteRect(int x1, int y1, int x2, int y2, int palette) {
@@ -372,6 +496,12 @@ int CCharBank::WriteCharacters(const uint8_t* data, size_t size, int column1, in
 void CCharBank::CopyCharacters(CCharBank& target, CPoint origin) const {
   CopyOut(target, origin.x, origin.y);
   int c0 = origin.x / 8, r0 = origin.y / 8;
+  if (c0 == 0 && r0 == 0 && !m_attrs.empty() && !target.m_attrs.empty() && target.m_charWidth == m_charWidth &&
+      target.m_charHeight == m_charHeight) {
+    // The whole grid onto one of the same shape (the undo snapshot): the records in one go.
+    std::copy_n(m_attrs.begin(), size_t(m_charWidth) * m_charHeight, target.m_attrs.begin());
+    return;
+  }
   for (int row = 0; row < target.m_charHeight; ++row)
     for (int column = 0; column < target.m_charWidth; ++column)
       if (HasCell(c0 + column, r0 + row)) target.Attr(column, row) = Attr(c0 + column, r0 + row);
@@ -551,7 +681,7 @@ bool CCharBank::FindNumber(int number, int kind, int& column, int& half) const {
   return false;
 }
 
-int CCharBank::RenderCharacter(CCharCanvas& target, int number, int kind, CharAttr* attr) const {
+int CCharBank::CharacterPixels(int number, int kind, uint8_t* pixels, CharAttr* attr) const {
   if (!IsCreated() || m_attrs.empty()) return 0;
   int column = 0, row = number / 32, half = -1;
   if (kind == kBankFullEightBit) {
@@ -562,14 +692,17 @@ int CCharBank::RenderCharacter(CCharCanvas& target, int number, int kind, CharAt
   } else {
     return 0;
   }
-  if (!target.IsCreated() || target.Width() != 8 || target.Height() != 8 || target.BitCount() != 8) {
-    if (!target.Create(8, 8, 1, 8, 0)) return 0;
-  }
   CharAttr found = Attr(column, row);
   int x0 = column * 8, y0 = row * 8;
   if (half < 0) {
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) target.SetPixelRaw(x, y, GetPixel(x0 + x, y0 + y));
+    // Whole rows straight from the bitmap; other depths pixel by pixel.
+    for (int y = 0; y < 8; ++y) {
+      if (BitCount() == 8) {
+        std::memcpy(pixels + y * 8, Row(y0 + y) + x0, 8);
+      } else {
+        for (int x = 0; x < 8; ++x) pixels[y * 8 + x] = uint8_t(GetPixel(x0 + x, y0 + y));
+      }
+    }
   } else {
     // One half of an 8-bit character read as a 4-bit character: its bytes k = half x 32 + i
     // give row i / 4, pixels 2 (i mod 4) (low nibble) and 2 (i mod 4) + 1 (high nibble).
@@ -578,14 +711,26 @@ int CCharBank::RenderCharacter(CCharCanvas& target, int number, int kind, CharAt
       int k = half * 32 + i;
       int b = GetPixel(x0 + k % 8, y0 + k / 8);
       int tx = 2 * (i % 4), ty = i / 4;
-      target.SetPixelRaw(tx, ty, base | (b & 15));
-      target.SetPixelRaw(tx + 1, ty, base | ((b >> 4) & 15));
+      pixels[ty * 8 + tx] = uint8_t(base | (b & 15));
+      pixels[ty * 8 + tx + 1] = uint8_t(base | ((b >> 4) & 15));
     }
     int palette = found.palette;
     found = CharAttr();
     found.SetFourBit();
     found.palette = palette;
   }
+  if (attr) *attr = found;
+  return 1;
+}
+
+int CCharBank::RenderCharacter(CCharCanvas& target, int number, int kind, CharAttr* attr) const {
+  uint8_t pixels[64];
+  CharAttr found;
+  if (!CharacterPixels(number, kind, pixels, &found)) return 0;
+  if (!target.IsCreated() || target.Width() != 8 || target.Height() != 8 || target.BitCount() != 8) {
+    if (!target.Create(8, 8, 1, 8, 0)) return 0;
+  }
+  for (int y = 0; y < 8; ++y) std::memcpy(target.Row(y), pixels + y * 8, 8);
   int n = std::min(ColorTableEntries(), target.ColorTableEntries());
   if (n > 0) std::memcpy(target.ColorTable(), ColorTable(), size_t(n) * 4);
   if (attr) *attr = found;

@@ -99,6 +99,8 @@ public:
   // that of a 4-bit character with the 8-bit character's palette. 1 when a character was
   // found, else 0 (the target is left as it was).
   virtual int RenderCharacter(CCharCanvas& target, int number, int kind, CharAttr* attr = nullptr) const;
+  // The same 64 pixels (rows top down) without a canvas or colour table, for composing.
+  int CharacterPixels(int number, int kind, uint8_t* pixels, CharAttr* attr = nullptr) const;
   // The same into a one-character bank, whose record (0, 0) receives the attribute record.
   int RenderCharacter(CCharBank& target, int number, int kind) const;
 
@@ -185,6 +187,8 @@ public:
 
 private:
   void CopyCell(int fromColumn, int toColumn, int row);
+  // FloodFill on an 8-bit bank with its records.
+  PixelRect FloodFillEightBit(int x, int y, int v);
   void MarkChanged(int column, int row);
   // The cell holding a number under kind 2 or 3 numbering: its column and which half of an
   // 8-bit character (0 first, 1 second, -1 a whole character).

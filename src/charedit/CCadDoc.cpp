@@ -278,24 +278,42 @@ CPoint CCadDoc::CellOfNumber(int number) const {
   return CEightBySixteenLayout::ShownCell(CPoint(number % 32, number / 32));
 }
 
-int CCadDoc::RenderCharacterByNumber(int number, CCharCanvas& target, int kind) const {
-  if (!m_hasData || number < 0) return 0;
-  const int limit = Width() * Height() * (m_full8Bit ? 2 : 1);
-  if (number > limit) return 0;
-  if (m_full8Bit) {
+namespace {
+
+// The bank number a document number shows (numbers per character and the 8 x 16 layout), and
+// the numbering kind to read it with; false beyond the bank.
+bool BankNumber(int& number, int& kind, bool hasData, bool full8Bit, bool eightBySixteen, int cells) {
+  if (!hasData || number < 0) return false;
+  const int limit = cells * (full8Bit ? 2 : 1);
+  if (number > limit) return false;
+  if (full8Bit) {
     int index = number / 2;
-    if (m_eightBySixteen) {
+    if (eightBySixteen) {
       const CPoint c = CEightBySixteenLayout::ShownCell(CPoint(index % 32, index / 32));
       index = c.x + c.y * 32;
     }
-    return m_bank->RenderCharacter(target, index, kBankFullEightBit);
+    number = index;
+    kind = kBankFullEightBit;
+    return true;
   }
-  if (m_eightBySixteen && number / 32 < CEightBySixteenLayout::kRows) {
+  if (eightBySixteen && number / 32 < CEightBySixteenLayout::kRows) {
     // Rows 0-15 hold only 4-bit characters in this mode: the shown cell's own number finds it.
     const CPoint c = CEightBySixteenLayout::ShownCell(CPoint(number % 32, number / 32));
     number = c.x + c.y * 32;
   }
+  return true;
+}
+
+}  // namespace
+
+int CCadDoc::RenderCharacterByNumber(int number, CCharCanvas& target, int kind) const {
+  if (!BankNumber(number, kind, m_hasData, m_full8Bit, m_eightBySixteen, Width() * Height())) return 0;
   return m_bank->RenderCharacter(target, number, kind);
+}
+
+int CCadDoc::CharacterPixelsByNumber(int number, uint8_t* pixels, int kind) const {
+  if (!BankNumber(number, kind, m_hasData, m_full8Bit, m_eightBySixteen, Width() * Height())) return 0;
+  return m_bank->CharacterPixels(number, kind, pixels);
 }
 
 void CCadDoc::BlitCharacters(CDrawContext& dc, int zoom, int x, int y, int column1, int row1, int column2,

@@ -97,6 +97,8 @@ public:
   // 0 without data or for a number beyond the bank; else the character as the console reads
   // it (a full 8-bit document counts one number per character) and 1.
   int RenderCharacterByNumber(int number, CCharCanvas& target, int kind) const;
+  // The same character's 64 pixels (rows top down) only; 0 where the above gives 0.
+  int CharacterPixelsByNumber(int number, uint8_t* pixels, int kind) const;
   void BlitCharacters(CDrawContext& dc, int zoom, int x, int y, int column1, int row1, int column2, int row2) const;
 
   std::string GetRelatedPalette() const;

@@ -641,6 +641,10 @@ bool CObjDoc::RenderInto(const ObjEntry* const* entries, size_t count, CCharCanv
   }
   CObjCharCache::File& cache = m_cache.ForPath(path);
   const int tw = target.Width(), th = target.Height();
+  // Rows are stored bottom-up; worked out here rather than through Row() for every row drawn.
+  uint8_t* const bitsBase = target.Bits();
+  const size_t stride = size_t(target.Stride());
+  auto rowAt = [&](int ty) { return bitsBase + size_t(th - 1 - ty) * stride; };
 
   // Entry 0 lies on top, so the last entry is drawn first.
   for (size_t k = count; k-- > 0;) {
@@ -670,7 +674,7 @@ bool CObjDoc::RenderInto(const ObjEntry* const* entries, size_t count, CCharCanv
         for (int py = 0; py < 8; ++py) {
           const int ty = y0 + (e.vFlip ? 7 - py : py);
           if (ty < 0 || ty >= th) continue;
-          uint8_t* row = target.Row(ty);
+          uint8_t* row = rowAt(ty);
           const uint8_t* src = img->data() + py * 8;
           if (inside && bits == 8) {
             // The common case, eight pixels at once: a byte mask of the opaque pixels picks

@@ -389,9 +389,7 @@ void CScrDoc::BeginFetch(const std::string& link) {
 bool CScrDoc::FetchFromDocument(int c, uint8_t pixels[64]) {
   if (!m_fetchDoc) return false;
   const int kind = (m_rotation || m_bitMode == 3) ? kBankEightBit : kBankFourBit;
-  if (!m_fetchDoc->RenderCharacterByNumber(c, m_scratch, kind)) return false;
-  for (int y = 0; y < 8; ++y) std::memcpy(pixels + y * 8, m_scratch.Row(y), 8);
-  return true;
+  return m_fetchDoc->CharacterPixelsByNumber(c, pixels, kind) != 0;
 }
 
 const uint8_t* CScrDoc::Character(int c) {

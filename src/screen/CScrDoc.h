@@ -269,7 +269,6 @@ private:
   std::vector<CachedCharacter> m_cache;
   std::string m_cacheLink;
   CCadDoc* m_fetchDoc = nullptr;
-  CCharCanvas m_scratch;
   std::unique_ptr<ScrFloatingBlock> m_float;
   bool m_arrowRecorded = false;
   bool m_beingDragged = false;

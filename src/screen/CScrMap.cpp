@@ -29,32 +29,39 @@ int CScrMap::CharacterSlot(int number, const ScrComposeMode& mode) {
   return mode.bitMode == 3 ? number * 2 : number;
 }
 
+namespace {
+
+// One cell's 8 x 8 pixels into the picture, a row as one 64-bit word: a mirrored row is the
+// word with its bytes reversed, a 4-bit row keeps the colour nibbles under the cell's palette.
+inline void DrawPixels(uint8_t* dst, size_t stride, const uint8_t* pixels, const ScrCell& cell,
+                       const ScrComposeMode& mode) {
+  constexpr uint64_t kEachByte = 0x0101010101010101ull;
+  const bool eightBit = mode.EightBit();
+  const uint64_t base = eightBit ? 0 : uint64_t((cell.palette & 15) << 4) * kEachByte;
+  if (!pixels) {
+    for (int r = 0; r < CScrMap::kCellPixels; ++r, dst += stride) std::memcpy(dst, &base, 8);
+    return;
+  }
+  const bool hflip = !mode.rotation && cell.hflip;
+  const bool vflip = !mode.rotation && cell.vflip;
+  const uint64_t keep = eightBit ? ~uint64_t(0) : 0x0F * kEachByte;
+  for (int r = 0; r < CScrMap::kCellPixels; ++r, dst += stride) {
+    uint64_t row;
+    std::memcpy(&row, pixels + (vflip ? 7 - r : r) * CScrMap::kCellPixels, 8);
+    if (hflip) row = __builtin_bswap64(row);
+    row = (row & keep) | base;
+    std::memcpy(dst, &row, 8);
+  }
+}
+
+}  // namespace
+
 void CScrMap::DrawCell(int x, int y, const uint8_t* pixels, const ScrComposeMode& mode) {
   const ScrCell& cell = Cell(x, y).Shown(mode.clearCode);
   const size_t stride = size_t(ImageStride());
   uint8_t* dst = m_image.data() + size_t(y) * kCellPixels * stride + size_t(x) * kCellPixels;
   m_presence[size_t(y) * size_t(m_width) + size_t(x)] = pixels ? 1 : 0;
-  const bool eightBit = mode.EightBit();
-  const uint8_t base = eightBit ? 0 : uint8_t((cell.palette & 15) << 4);
-  if (!pixels) {
-    for (int r = 0; r < kCellPixels; ++r) std::memset(dst + size_t(r) * stride, base, kCellPixels);
-    return;
-  }
-  const bool hflip = !mode.rotation && cell.hflip;
-  const bool vflip = !mode.rotation && cell.vflip;
-  for (int r = 0; r < kCellPixels; ++r) {
-    const uint8_t* src = pixels + (vflip ? 7 - r : r) * kCellPixels;
-    uint8_t* out = dst + size_t(r) * stride;
-    if (eightBit && !hflip) {
-      std::memcpy(out, src, kCellPixels);
-    } else if (eightBit) {
-      for (int c = 0; c < kCellPixels; ++c) out[c] = src[7 - c];
-    } else if (!hflip) {
-      for (int c = 0; c < kCellPixels; ++c) out[c] = uint8_t(base | (src[c] & 15));
-    } else {
-      for (int c = 0; c < kCellPixels; ++c) out[c] = uint8_t(base | (src[7 - c] & 15));
-    }
-  }
+  DrawPixels(dst, stride, pixels, cell, mode);
 }
 
 void CScrMap::Compose(PixelRect cells, const ScrComposeMode& mode, IScrCharacterSource& source) {
@@ -63,11 +70,17 @@ void CScrMap::Compose(PixelRect cells, const ScrComposeMode& mode, IScrCharacter
   cells.y1 = std::max(cells.y1, 0);
   cells.x2 = std::min(cells.x2, m_width - 1);
   cells.y2 = std::min(cells.y2, m_height - 1);
-  for (int y = cells.y1; y <= cells.y2; ++y)
+  const size_t stride = size_t(ImageStride());
+  for (int y = cells.y1; y <= cells.y2; ++y) {
+    const size_t first = size_t(y) * size_t(m_width);
+    uint8_t* dst = m_image.data() + size_t(y) * kCellPixels * stride;
     for (int x = cells.x1; x <= cells.x2; ++x) {
-      const ScrCell& shown = Cell(x, y).Shown(mode.clearCode);
-      DrawCell(x, y, source.Character(CharacterSlot(shown.character, mode)), mode);
+      const ScrCell& shown = m_cells[first + size_t(x)].Shown(mode.clearCode);
+      const uint8_t* pixels = source.Character(CharacterSlot(shown.character, mode));
+      m_presence[first + size_t(x)] = pixels ? 1 : 0;
+      DrawPixels(dst + size_t(x) * kCellPixels, stride, pixels, shown, mode);
     }
+  }
 }
 
 }  // namespace zq
