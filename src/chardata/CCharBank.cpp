@@ -658,8 +658,10 @@ bool CCharBank::FindNumber(int number, int kind, int& column, int& half) const {
   int row = number / 32, wanted = number % 32;
   if (number < 0 || row >= m_charHeight) return false;
   int n = 0;
+  if (m_attrs.empty()) return false;
+  const CharAttr* records = m_attrs.data() + size_t(row) * m_charWidth;
   for (int c = 0; c < m_charWidth && n <= wanted; ++c) {
-    int mode = Attr(c, row).bitMode;
+    int mode = records[c].bitMode;
     if (mode == 0) continue;  // empty slots take no number
     if (mode == 3) {
       if (wanted == n || (wanted == n + 1 && kind == 2)) {
@@ -696,9 +698,12 @@ int CCharBank::CharacterPixels(int number, int kind, uint8_t* pixels, CharAttr* 
   int x0 = column * 8, y0 = row * 8;
   if (half < 0) {
     // Whole rows straight from the bitmap; other depths pixel by pixel.
+    const bool eightBits = BitCount() == 8;
+    const uint8_t* top = eightBits ? Row(y0) + x0 : nullptr;
     for (int y = 0; y < 8; ++y) {
-      if (BitCount() == 8) {
-        std::memcpy(pixels + y * 8, Row(y0 + y) + x0, 8);
+      if (eightBits) {
+        // Rows are stored bottom-up: the next row down lies one stride before.
+        std::memcpy(pixels + y * 8, top - ptrdiff_t(y) * Stride(), 8);
       } else {
         for (int x = 0; x < 8; ++x) pixels[y * 8 + x] = uint8_t(GetPixel(x0 + x, y0 + y));
       }

@@ -24,11 +24,6 @@ void CScrMap::Resize(int width, int height) {
       Cell(x, y) = old.m_cells[size_t(y) * size_t(oldWidth) + size_t(x)];
 }
 
-int CScrMap::CharacterSlot(int number, const ScrComposeMode& mode) {
-  if (mode.rotation) return (number * 2) & 511;
-  return mode.bitMode == 3 ? number * 2 : number;
-}
-
 namespace {
 
 // One cell's 8 x 8 pixels into the picture, a row as one 64-bit word: a mirrored row is the

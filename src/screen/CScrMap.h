@@ -60,7 +60,10 @@ public:
 
   // The character index (4-bit units) a shown cell draws: rotation (n*2) AND 511, 8-bit text
   // mode n*2, 4-bit text mode n.
-  static int CharacterSlot(int number, const ScrComposeMode& mode);
+  static int CharacterSlot(int number, const ScrComposeMode& mode) {
+    if (mode.rotation) return (number * 2) & 511;
+    return mode.bitMode == 3 ? number * 2 : number;
+  }
 
   // Redraws the cells of the rectangle (inclusive, clipped to the map).
   void Compose(PixelRect cells, const ScrComposeMode& mode, IScrCharacterSource& source);
