@@ -65,13 +65,17 @@ void CCharUndoHistory::ReadCells(const CCharBank& bank, const PixelRect& cells, 
     return;
   }
   const size_t w = size_t(cells.Width()), h = size_t(cells.Height());
-  out.resize(w * h * CCharBank::kCellRecordSize);
-  uint8_t* p = out.data();
-  for (int y = cells.y1 * 8; y <= cells.y2 * 8 + 7; ++y, p += w * 8) std::memcpy(p, bank.Row(y) + cells.x1 * 8, w * 8);
+  // Appended rather than resized and overwritten: the record is written once, not zeroed first.
+  out.clear();
+  out.reserve(w * h * CCharBank::kCellRecordSize);
+  for (int y = cells.y1 * 8; y <= cells.y2 * 8 + 7; ++y) {
+    const uint8_t* row = bank.Row(y) + cells.x1 * 8;
+    out.insert(out.end(), row, row + w * 8);
+  }
   for (int row = cells.y1; row <= cells.y2; ++row)
     for (int column = cells.x1; column <= cells.x2; ++column) {
       const CharAttr& a = bank.Attr(column, row);
-      *p++ = uint8_t(a.bitMode * 16 + (a.palette & 15));
+      out.push_back(uint8_t(a.bitMode * 16 + (a.palette & 15)));
     }
 }
 
