@@ -671,22 +671,20 @@ bool CObjDoc::RenderInto(const ObjEntry* const* entries, size_t count, CCharCanv
         const int y0 = by + (e.vFlip ? H - 8 - i * 8 : i * 8);
         if (x0 >= tw || y0 >= th || x0 + 8 <= 0 || y0 + 8 <= 0) continue;
         const bool inside = x0 >= 0 && y0 >= 0 && x0 + 8 <= tw && y0 + 8 <= th;
-        for (int py = 0; py < 8; ++py) {
-          const int ty = y0 + (e.vFlip ? 7 - py : py);
-          if (ty < 0 || ty >= th) continue;
-          uint8_t* row = rowAt(ty);
-          const uint8_t* src = img->data() + py * 8;
-          if (inside && bits == 8) {
-            // The common case, eight pixels at once: a byte mask of the opaque pixels picks
-            // them over what the target holds.
-            constexpr uint64_t kOnes = 0x0101010101010101ull, kLow7 = 0x7F7F7F7F7F7F7F7Full;
-            constexpr uint64_t kHigh = 0x8080808080808080ull;
+        if (inside && bits == 8) {
+          // The common case, a whole character on an 8-bit image: each row eight pixels at once,
+          // a byte mask of the opaque pixels picking them over what the target holds.
+          constexpr uint64_t kOnes = 0x0101010101010101ull, kLow7 = 0x7F7F7F7F7F7F7F7Full;
+          constexpr uint64_t kHigh = 0x8080808080808080ull;
+          const uint64_t keep = eight ? ~uint64_t(0) : 0x0F0F0F0F0F0F0F0Full;
+          const uint64_t base = eight ? 0 : uint64_t(paletteBase) * kOnes;
+          uint8_t* row = rowAt(y0);
+          for (int r = 0; r < 8; ++r, row -= stride) {
             uint64_t v, old;
-            std::memcpy(&v, src, 8);
-            if (!eight) v = (v & 0x0F0F0F0F0F0F0F0Full);
-            uint64_t opaque = ((((v & kLow7) + kLow7) | v) & kHigh) >> 7;
-            uint64_t mask = opaque * 0xFF;
-            if (!eight) v |= uint64_t(paletteBase) * kOnes;
+            std::memcpy(&v, img->data() + (e.vFlip ? 7 - r : r) * 8, 8);
+            v &= keep;
+            uint64_t mask = (((((v & kLow7) + kLow7) | v) & kHigh) >> 7) * 0xFF;
+            v |= base;
             if (e.hFlip) {
               v = __builtin_bswap64(v);
               mask = __builtin_bswap64(mask);
@@ -694,8 +692,14 @@ bool CObjDoc::RenderInto(const ObjEntry* const* entries, size_t count, CCharCanv
             std::memcpy(&old, row + x0, 8);
             old = (old & ~mask) | (v & mask);
             std::memcpy(row + x0, &old, 8);
-            continue;
           }
+          continue;
+        }
+        for (int py = 0; py < 8; ++py) {
+          const int ty = y0 + (e.vFlip ? 7 - py : py);
+          if (ty < 0 || ty >= th) continue;
+          uint8_t* row = rowAt(ty);
+          const uint8_t* src = img->data() + py * 8;
           for (int px = 0; px < 8; ++px) {
             uint8_t v = src[px];
             if (eight ? v == 0 : (v & 15) == 0) continue;  // colour 0 is transparent
