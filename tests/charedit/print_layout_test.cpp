@@ -9,50 +9,10 @@
 #include "charedit/CCadPrintLayout.h"
 #include "framework/CBitmapFont.h"
 #include "framework/CSurface.h"
+#include "support/RecordingPrintFonts.h"
 
 namespace zq {
 namespace {
-
-// Fonts that remember every text drawn with them, where, so a page can be read back.
-class RecordingFonts : public IPrintFonts {
-public:
-  struct Drawn {
-    int x, y;
-    std::string text;
-  };
-  class Recorder : public ITextRenderer {
-  public:
-    Recorder(const ITextRenderer& font, std::vector<Drawn>& log) : m_font(font), m_log(log) {}
-    CSize MeasureText(std::string_view text) const override { return m_font.MeasureText(text); }
-    int LineHeight() const override { return m_font.LineHeight(); }
-    void DrawText(CSurface& surface, int x, int y, std::string_view text, uint32_t pixel,
-                  const CRect& clip) const override {
-      m_log.push_back({x, y, std::string(text)});
-      m_font.DrawText(surface, x, y, text, pixel, clip);
-    }
-
-  private:
-    const ITextRenderer& m_font;
-    std::vector<Drawn>& m_log;
-  };
-
-  const ITextRenderer& Font(int pixelHeight) const override {
-    auto& r = m_recorders[pixelHeight];
-    if (!r) r = std::make_unique<Recorder>(m_base.Font(pixelHeight), log);
-    return *r;
-  }
-  const Drawn* Find(const std::string& text) const {
-    for (const Drawn& d : log)
-      if (d.text == text) return &d;
-    return nullptr;
-  }
-
-  mutable std::vector<Drawn> log;
-
-private:
-  CBitmapPrintFonts m_base;
-  mutable std::map<int, std::unique_ptr<Recorder>> m_recorders;
-};
 
 std::tm FixedTime() {
   std::tm t{};
@@ -94,7 +54,7 @@ protected:
   }
 
   CCharBank bank;
-  RecordingFonts fonts;
+  test::RecordingPrintFonts fonts;
 };
 
 TEST_F(CadPrintLayoutTest, PageOneCarriesTheHeaderTheBankAndItsLabels) {
