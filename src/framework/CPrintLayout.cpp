@@ -59,12 +59,15 @@ int CPrintLayout::PaintHeader(CDrawContext& dc, const std::pair<std::string_view
   const int line = font.LineHeight();
   const std::string date = DateText(m_sheet.time);
   Text(dc, font, area.right - font.MeasureText(date).cx, area.top, date);
-  const int valueX = area.left + 9 * font.MeasureText("W").cx;
+  // Values line up 9 widest characters from the margin, or after the longest label when a
+  // proportional font makes the labels wider.
+  int valueX = area.left + 9 * font.MeasureText("W").cx;
+  for (int i = 0; i < count; ++i)
+    valueX = std::max(valueX, area.left + font.MeasureText(lines[i].first).cx + font.MeasureText(" ").cx);
   for (int i = 0; i < count; ++i) {
     const int y = area.top + line * (i + 1);
     Text(dc, font, area.left, y, lines[i].first);
-    const int labelRight = area.left + font.MeasureText(lines[i].first).cx + font.MeasureText(" ").cx;
-    Text(dc, font, std::max(valueX, labelRight), y, lines[i].second);
+    Text(dc, font, valueX, y, lines[i].second);
   }
   const int ruleY = area.top + line * 13 / 3;
   dc.SolidLine(area.left, ruleY, area.right - 1, ruleY, RGB(0, 0, 0));

@@ -215,13 +215,18 @@ TEST_F(MainWindowCommands, PrintAndPreviewFollowTheActiveView) {
   QAction* preview = item("Print Pre&view...");
   ASSERT_NE(print, nullptr);
   ASSERT_NE(preview, nullptr);
-  OpenAndCloseMenu(file);
-  EXPECT_FALSE(print->isEnabled());
-  EXPECT_FALSE(preview->isEnabled());
+  // The rule as the open menu shows it (a closed menu gives its shortcuts back).
+  auto shown = [&](bool enabled) {
+    file->popup(window->mapToGlobal(QPoint(20, 20)));
+    QApplication::processEvents();
+    EXPECT_EQ(print->isEnabled(), enabled);
+    EXPECT_EQ(preview->isEnabled(), enabled);
+    file->hide();
+    QApplication::processEvents();
+  };
+  shown(false);
   ASSERT_NE(NewCharacter(), nullptr);
-  OpenAndCloseMenu(file);
-  EXPECT_TRUE(print->isEnabled());
-  EXPECT_TRUE(preview->isEnabled());
+  shown(true);
 }
 
 TEST_F(MainWindowCommands, ABankPrintsToPdfOnItsPages) {

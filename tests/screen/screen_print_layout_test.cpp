@@ -27,7 +27,7 @@ protected:
     mode.rotation = true;
     map.DrawCell(0, 32, pixels.data(), mode);
     colours.fill(0xFFFFFF);
-    colours[map.ImagePixel(0, 32 * 8)] = 0x00FF00;
+    colours[map.ImagePixel(0, 32 * 8)] = 0xFF00FF;
 
     source.map = &map;
     source.colourTable = colours.data();
@@ -88,7 +88,7 @@ TEST_F(ScrPrintLayoutTest, PageTwoShowsColumnsZeroToOneFOfTheLowerRows) {
 
   // The cell at column 0 of row 32 is the block's top-left: its picture and its label there.
   const CRect first = layout.CellRect(2, 0, 32);
-  EXPECT_EQ(page.Pixel(first.right - 2, first.bottom - 2), 0x00FF00u);
+  EXPECT_EQ(page.Pixel(first.right - 2, first.bottom - 2), 0xFF00FFu);
   const auto* label = fonts.Find("123");
   EXPECT_GE(label->x, first.left);
   EXPECT_LT(label->x, first.right);
@@ -114,7 +114,7 @@ TEST_F(ScrPrintLayoutTest, TheScreenGroupChoosesWhatPrints) {
     const CScrPrintLayout layout(sheet, source);
     const CSurface page = Paint(layout, 2);
     const CRect first = layout.CellRect(2, 0, 32);
-    EXPECT_EQ(page.Pixel(first.right - 2, first.bottom - 2) == 0x00FF00u, c.picture);
+    EXPECT_EQ(page.Pixel(first.right - 2, first.bottom - 2) == 0xFF00FFu, c.picture);
     EXPECT_EQ(fonts.Find("123") != nullptr, c.labels);
     EXPECT_EQ(page.Pixel(first.left, first.top + 3) == ColorRefToPixel(source.thickGrid), c.lines);
   }
