@@ -3,6 +3,7 @@
 // window for each; a model added here without one fails the window layer's tests.
 #include "app/CNewTypeDlg.h"
 #include "app/COptionSheet.h"
+#include "app/CPrintSettingDlg.h"
 #include "chardata/CBmpImportDlg.h"
 #include "chardata/CCgxImportDlg.h"
 #include "charedit/CNewCharacterDlg.h"
@@ -22,9 +23,9 @@
 
 namespace zq {
 
-using AppDialogModels =
-    DialogModelList<CNewTypeDlg, CNewCharacterDlg, CPropertyDlg, CRotateAngleDlg, CBmpImportDlg, CCgxImportDlg,
-                    CColImportDlg, CColorHSVDlg, CPaletteListEditDlg, CScrImportDlg, CScrPropertyDlg, CObjPropertiesDlg,
-                    CObjRenumberDlg, CObjCharChangeDlg, CObjImportDlg, CTargetChoiceDlg, COptionSheet>;
+using AppDialogModels = DialogModelList<CNewTypeDlg, CNewCharacterDlg, CPropertyDlg, CRotateAngleDlg, CBmpImportDlg,
+                                        CCgxImportDlg, CColImportDlg, CColorHSVDlg, CPaletteListEditDlg, CScrImportDlg,
+                                        CScrPropertyDlg, CObjPropertiesDlg, CObjRenumberDlg, CObjCharChangeDlg,
+                                        CObjImportDlg, CTargetChoiceDlg, COptionSheet, CPrintSettingDlg>;
 
 }  // namespace zq

@@ -10,6 +10,7 @@
 #include "app/COptionSheet.h"
 #include "app/CPaletteDocTemplate.h"
 #include "app/CPreviewHost.h"
+#include "app/CPrintSettingDlg.h"
 #include "app/CScrFrame.h"
 #include "app/IOptionSheetHost.h"
 #include "chardata/CBmpImportDlg.h"
@@ -567,6 +568,11 @@ bool CCadApp::OnCommand(int id) {
     case kCmdCharacterChange: OnCharacterChange(); return true;
     case kCmdCharacterNumberChange: OnCharacterNumberChange(); return true;
     case kCmdOption: OnOption(); return true;
+    case CPrintSettingDlg::kCommand: {
+      CPrintSettingDlg dlg(m_settings.printer);
+      if (Platform().RunDialog(dlg) == IDOK) m_settings.printer = dlg.GetValues();
+      return true;
+    }
     case kCmdCharacterPalette: ToggleChrPalette(); return true;
     case kCmdDocumentList: m_documentList.SetShown(!m_documentList.Shown()); return true;
     case kCmdOpenEnvironment: OnOpenEnvironment(); return true;
@@ -672,6 +678,7 @@ bool CCadApp::OnUpdateCommand(CCmdUI& ui) {
     case kCmdCharacterChange:
     case kCmdCharacterNumberChange: ui.Enable(!ObjDocuments().empty()); return true;
     case kCmdPreview:
+    case CPrintSettingDlg::kCommand:
     case kCmdOption: ui.Enable(true); return true;
     case kCmdRestartTarget: ui.Enable(m_transfer->Connected()); return true;
     case kCmdCharacterPalette:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "charedit/CCadDoc.h"
+#include "charedit/CCadPrintLayout.h"
 #include "charedit/CMeasureFrame.h"
 #include "charedit/CadCommands.h"
 #include "charedit/EditorKeys.h"
@@ -327,6 +328,12 @@ void CCadView::OnUpdate(CView* /*sender*/, int hint, const void* arg) {
     default: break;  // 7: the window system paints what is pending; 9: the title below
   }
   if (CFrameWnd* frame = GetParentFrame()) frame->OnUpdateFrameTitle();
+}
+
+std::unique_ptr<CPrintLayout> CCadView::CreatePrintLayout(const PrintSheet& sheet) const {
+  const CCadDoc* doc = GetDocument();
+  if (!doc || !doc->HasData()) return nullptr;
+  return std::make_unique<CCadPrintLayout>(sheet, doc->Bank(), doc->GetTitle(), doc->GetRelatedPalette());
 }
 
 void CCadView::OnDraw(CDrawContext& dc) {

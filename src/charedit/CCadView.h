@@ -42,6 +42,7 @@ public:
   void OnInitialUpdate() override;
   void OnUpdate(CView* sender, int hint, const void* arg) override;
   void OnDraw(CDrawContext& dc) override;
+  std::unique_ptr<CPrintLayout> CreatePrintLayout(const PrintSheet& sheet) const override;
   bool OnCommand(int id) override;
   bool OnUpdateCommand(CCmdUI& ui) override;
 

@@ -2,11 +2,13 @@
 // A view: draws its document into a surface through a draw context, takes input in framework
 // terms (points, key codes, Shift/Ctrl flags) and keeps its scroll state. The window system
 // behind it is reached through IViewHost, so views run and are tested without one.
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "framework/CCmdTarget.h"
 #include "framework/CDataObject.h"
+#include "framework/CPrintLayout.h"
 #include "framework/Geometry.h"
 
 namespace zq {
@@ -56,6 +58,8 @@ public:
   virtual void OnUpdate(CView* /*sender*/, int /*hint*/, const void* /*arg*/) { Invalidate(); }
   // Paints the part of the view inside the context's clip box (logical coordinates).
   virtual void OnDraw(CDrawContext& dc) = 0;
+  // What the view prints on sheets of the given size; nullptr: it does not print.
+  virtual std::unique_ptr<CPrintLayout> CreatePrintLayout(const PrintSheet& /*sheet*/) const { return nullptr; }
   virtual void OnActivateView(bool /*active*/) {}
 
   // A drag the view offered on a press or a move: the window system takes it, runs it with

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "app/CCadApp.h"
+#include "app/CPrintSettingDlg.h"
 #include "app/CToolBarLayout.h"
 #include "app/CToolState.h"
 #include "charedit/CadCommands.h"
@@ -26,6 +27,7 @@
 #include "framework/IPlatform.h"
 #include "gui/CColorChangeBar.h"
 #include "gui/CDocumentListBar.h"
+#include "gui/CDocumentPrinter.h"
 #include "gui/CLockIndicators.h"
 #include "gui/CObjFrameWidget.h"
 #include "gui/CPaletteBar.h"
@@ -130,6 +132,7 @@ void CMainWindow::BuildToolBars() {
       m_mainBar->addSeparator();
     else
       m_mainBar->addAction(MakeCommand(i.id, i.text, i.text));
+    if (i.id == ID_FILE_SAVE) m_mainBar->addAction(PrintAction(false));
   }
   m_editBar = addToolBar("Edit");
   m_editBar->setObjectName("EditToolBar");
@@ -158,6 +161,7 @@ void CMainWindow::RebuildToolBars() {
 
 void CMainWindow::UpdateCommandStates() {
   if (!m_app) return;
+  UpdatePrintActions();
   for (auto& [id, a] : m_commands) {
     CCmdUI ui = m_app->Update(id);
     a->setEnabled(ui.Enabled());
@@ -262,6 +266,11 @@ void CMainWindow::BuildMenus() {
   AddCommand(file, "&Close", ID_FILE_CLOSE);
   AddCommand(file, "&Save", ID_FILE_SAVE, {K(K::Save)});
   AddCommand(file, "Save &As...", ID_FILE_SAVE_AS, {K(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+  file->addSeparator();
+  file->addAction(PrintAction(false));
+  file->addAction(PrintAction(true));
+  AddCommand(file, "Print Se&tting...", CPrintSettingDlg::kCommand);
+  connect(file, &QMenu::aboutToShow, this, &CMainWindow::UpdatePrintActions);
   file->addSeparator();
   QMenu* import = file->addMenu("&Import");
   AddCommand(import, "&CGX...", CCadApp::ID_IMPORT_CGX);
@@ -444,6 +453,40 @@ void CMainWindow::UpdateMenu(QMenu* menu) {
     a->setCheckable(ui.Checked());
     a->setChecked(ui.Checked());
   }
+}
+
+QAction* CMainWindow::PrintAction(bool preview) {
+  QAction*& action = preview ? m_printPreview : m_print;
+  if (!action) {
+    action = new QAction(preview ? "Print Pre&view..." : "&Print...", this);
+    action->setToolTip(preview ? "DISPLAY IN FULL SCREEN" : "PRINT WORKING FILE");
+    if (!preview) action->setShortcut(QKeySequence(QKeySequence::Print));
+    connect(action, &QAction::triggered, this, [this, preview] { PrintActiveView(preview); });
+  }
+  return action;
+}
+
+CView* CMainWindow::ActiveView() const {
+  auto it = m_frames.find(m_mdi->activeSubWindow());
+  return it == m_frames.end() ? nullptr : it->second->GetActiveView();
+}
+
+void CMainWindow::UpdatePrintActions() {
+  const bool can = CDocumentPrinter::CanPrint(ActiveView());
+  for (QAction* a : {m_print, m_printPreview})
+    if (a) a->setEnabled(can);
+}
+
+void CMainWindow::PrintActiveView(bool preview) {
+  CView* view = ActiveView();
+  if (!m_app || !CDocumentPrinter::CanPrint(view)) return;
+  PrintSettings settings;
+  settings.values = m_app->Settings().printer;
+  CDocumentPrinter printer(view, settings);
+  if (preview)
+    printer.Preview(this);
+  else
+    printer.PrintWithDialog(this);
 }
 
 void CMainWindow::FillRecentMenu() {

@@ -55,6 +55,8 @@ public:
 
   QMdiArea* MdiArea() const { return m_mdi; }
   CViewWidget* ViewWidgetOf(CFrameWnd* frame) const;
+  // The view of the active child window, or nullptr.
+  CView* ActiveView() const;
 
   // ---- what the main window keeps between runs
   // The bar layout ("DialogBar", unless Shift or --default-layout asks for the defaults) and
@@ -87,11 +89,17 @@ private:
   void WatchMenu(QMenu* menu);
   void UpdateMenu(QMenu* menu);
   void FillRecentMenu();
+  // File > Print and Print Preview: handled here, enabled while the active view prints.
+  QAction* PrintAction(bool preview);
+  void UpdatePrintActions();
+  void PrintActiveView(bool preview);
   void OnSubWindowActivated(QMdiSubWindow* sub);
 
   CCadApp* m_app = nullptr;
   QMdiArea* m_mdi;
   QMenu* m_recentMenu = nullptr;
+  QAction* m_print = nullptr;
+  QAction* m_printPreview = nullptr;
   std::map<CFrameWnd*, QMdiSubWindow*> m_subs;
   std::map<QMdiSubWindow*, CFrameWnd*> m_frames;
   bool m_activating = false;

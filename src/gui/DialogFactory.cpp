@@ -90,6 +90,7 @@ CDialogRegistry MakeDialogWindows() {
   r.Register<CObjImportDlg>(RunObjImportDialog);
   r.Register<CTargetChoiceDlg>(RunTargetChoiceDialog);
   r.Register<COptionSheet>(RunOptionSheetDialog);
+  r.Register<CPrintSettingDlg>(RunPrintSettingDialog);
   return r;
 }
 

@@ -13,7 +13,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <map>
 
+#include "app/CPrintSettingDlg.h"
 #include "chardata/CBmpImportDlg.h"
 #include "chardata/CCgxImportDlg.h"
 #include "charedit/CPropertyDlg.h"
@@ -293,6 +295,38 @@ int RunScrImportDialog(CScrImportDlg& m, QWidget* parent) {
     if (m.BrowseCharacter()) refill();
   });
   form->addRow(Buttons(dlg, m));
+  return Finish(dlg, m);
+}
+
+int RunPrintSettingDialog(CPrintSettingDlg& m, QWidget* parent) {
+  QDialog dlg(parent);
+  dlg.setWindowTitle(Q(m.Caption()));
+  auto* v = new QVBoxLayout(&dlg);
+  auto* groups = new QHBoxLayout;
+  v->addLayout(groups);
+  std::map<std::string, QFormLayout*> forms;
+  for (const CPrintSettingDlg::Field& f : CPrintSettingDlg::Fields()) {
+    QFormLayout*& form = forms[f.group];
+    if (!form) {
+      auto* box = new QGroupBox(f.group);
+      form = new QFormLayout(box);
+      groups->addWidget(box, 0, Qt::AlignTop);
+    }
+    const int index = f.index;
+    if (f.check) {
+      auto* check = new QCheckBox(f.label);
+      check->setChecked(m.Value(index) != 0);
+      QObject::connect(check, &QCheckBox::toggled, &dlg, [&m, index](bool on) { m.SetValue(index, on ? 1 : 0); });
+      form->addRow(check);
+    } else {
+      auto* spin = new QSpinBox;
+      spin->setRange(f.min, f.max);
+      spin->setValue(m.Value(index));
+      QObject::connect(spin, &QSpinBox::valueChanged, &dlg, [&m, index](int value) { m.SetValue(index, value); });
+      form->addRow(f.label, spin);
+    }
+  }
+  v->addWidget(Buttons(dlg, m));
   return Finish(dlg, m);
 }
 

@@ -4,6 +4,7 @@ class QWidget;
 
 namespace zq {
 class CRotateAngleDlg;
+class CPrintSettingDlg;
 class CPropertyDlg;
 class CCgxImportDlg;
 class CBmpImportDlg;
@@ -12,6 +13,7 @@ class CScrPropertyDlg;
 class CScrImportDlg;
 
 int RunRotateAngleDialog(CRotateAngleDlg& m, QWidget* parent);
+int RunPrintSettingDialog(CPrintSettingDlg& m, QWidget* parent);
 int RunPropertyDialog(CPropertyDlg& m, QWidget* parent);
 int RunCgxImportDialog(CCgxImportDlg& m, QWidget* parent);
 int RunBmpImportDialog(CBmpImportDlg& m, QWidget* parent);

@@ -10,6 +10,7 @@
 #include "framework/CMainFrame.h"
 #include "framework/IPlatform.h"
 #include "screen/CScrDoc.h"
+#include "screen/CScrPrintLayout.h"
 #include "screen/ScrClipboard.h"
 #include "screen/ScrCommandIds.h"
 
@@ -694,6 +695,23 @@ void CScrView::OnDraw(CDrawContext& dc) {
   };
   if (m_mode == Mode::Stamp) preview(m_havePattern ? m_stampPattern : CScrMap(), m_stampTarget);
   if (!m_dragTarget.IsEmpty()) preview(m_dragPicture, m_dragTarget);
+}
+
+std::unique_ptr<CPrintLayout> CScrView::CreatePrintLayout(const PrintSheet& sheet) const {
+  const CScrDoc* doc = GetDocument();
+  if (!doc || doc->Map().IsEmpty()) return nullptr;
+  const ScreenViewOptions opt = Services().screenSettings->ViewOptions();
+  ScreenPrintSource source;
+  source.map = &doc->Map();
+  source.colourTable = doc->ColorTable();
+  source.clearCode = doc->ClearCode();
+  source.path = doc->GetPathName().empty() ? doc->GetTitle() : doc->GetPathName();
+  source.linkPath = doc->LinkPath(0);
+  source.palettePath = doc->PalettePath();
+  source.thickGrid = opt.thickGrid;
+  source.thinGrid = opt.thinGrid;
+  source.thickInterval = opt.thickInterval;
+  return std::make_unique<CScrPrintLayout>(sheet, source);
 }
 
 }  // namespace zq

@@ -27,6 +27,7 @@ public:
   void OnInitialUpdate() override;
   void OnUpdate(CView* sender, int hint, const void* arg) override;
   void OnDraw(CDrawContext& dc) override;
+  std::unique_ptr<CPrintLayout> CreatePrintLayout(const PrintSheet& sheet) const override;
   void OnActivateView(bool active) override;
 
   void OnLButtonDown(unsigned flags, CPoint p) override;

@@ -12,7 +12,9 @@
 #include <QTest>
 #include <QToolBar>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "app/CCadApp.h"
 #include "app/CToolBarLayout.h"
@@ -22,6 +24,7 @@
 #include "framework/CFrameWnd.h"
 #include "framework/CMainFrame.h"
 #include "gui/AppFont.h"
+#include "gui/CDocumentPrinter.h"
 #include "gui/CMainWindow.h"
 #include "gui/CQtPlatform.h"
 #include "gui/CViewWidget.h"
@@ -198,6 +201,49 @@ TEST_F(MainWindowCommands, EveryToolButtonHasAnIcon) {
     EXPECT_FALSE(window->CommandAction(b.id)->icon().isNull()) << b.shortName;
   }
   for (const auto& b : CToolBarLayout::LinkButtons()) EXPECT_FALSE(ToolIcon(b.id).isNull()) << b.shortName;
+}
+
+TEST_F(MainWindowCommands, PrintAndPreviewFollowTheActiveView) {
+  QMenu* file = Menu("&File");
+  ASSERT_NE(file, nullptr);
+  auto item = [&](const QString& text) {
+    for (QAction* a : file->actions())
+      if (a->text() == text) return a;
+    return static_cast<QAction*>(nullptr);
+  };
+  QAction* print = item("&Print...");
+  QAction* preview = item("Print Pre&view...");
+  ASSERT_NE(print, nullptr);
+  ASSERT_NE(preview, nullptr);
+  // The rule as the open menu shows it (a closed menu gives its shortcuts back).
+  auto shown = [&](bool enabled) {
+    file->popup(window->mapToGlobal(QPoint(20, 20)));
+    QApplication::processEvents();
+    EXPECT_EQ(print->isEnabled(), enabled);
+    EXPECT_EQ(preview->isEnabled(), enabled);
+    file->hide();
+    QApplication::processEvents();
+  };
+  shown(false);
+  ASSERT_NE(NewCharacter(), nullptr);
+  shown(true);
+}
+
+TEST_F(MainWindowCommands, ABankPrintsToPdfOnItsPages) {
+  ASSERT_NE(NewCharacter(), nullptr);
+  ASSERT_TRUE(CDocumentPrinter::CanPrint(window->ActiveView()));
+  PrintSettings settings;
+  settings.values = app->Settings().printer;
+  const std::string pdf = dir + "/bank.pdf";
+  // A4 with 5 mm characters: the bank on the first sheet, the colours on the second.
+  EXPECT_EQ(CDocumentPrinter(window->ActiveView(), settings).PrintToPdf(QString::fromStdString(pdf)), 2);
+  std::ifstream in(pdf, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.rfind("%PDF", 0), 0u);
+  int pages = 0;  // page objects, not the page tree ("/Pages")
+  for (size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+    if (bytes.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  EXPECT_EQ(pages, 2);
 }
 
 TEST_F(MainWindowCommands, NewWindowsCascade) {

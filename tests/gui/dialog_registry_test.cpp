@@ -134,6 +134,7 @@ TEST(DialogRegistry, EachModelOpensItsOwnWindow) {
         return std::make_unique<CTargetChoiceDlg>(std::vector<TargetDeviceId>{{0, 0}, {1, 0}});
       },
       [&] { return std::make_unique<COptionSheet>(settings); },
+      [&] { return std::make_unique<CPrintSettingDlg>(settings.printer); },
   };
   ASSERT_EQ(makers.size(), AppDialogModels::size) << "one case per application model";
   for (const auto& make : makers) {
