@@ -1,22 +1,16 @@
 #include "charedit/CCadPrintLayout.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "chardata/CCharPainter.h"
+#include "common/TextFormat.h"
 #include "palette/PaletteColor.h"
 
 namespace zq {
 
 namespace {
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-
-std::string Format(const char* format, int value) {
-  char text[16];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
 }  // namespace
 
 CCadPrintLayout::CCadPrintLayout(const PrintSheet& sheet, const CCharBank& bank, std::string name,

@@ -1,19 +1,14 @@
 #include "screen/CScrPrintLayout.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
+
+#include "common/TextFormat.h"
 
 namespace zq {
 
 namespace {
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-
-std::string Format(const char* format, int value) {
-  char text[16];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
 }  // namespace
 
 CScrPrintLayout::CScrPrintLayout(const PrintSheet& sheet, const ScreenPrintSource& source)
